@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds Vantrel and runs every test: a plain build, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets for a fixed number of runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+vantrel_install_deps
+
+export QT_QPA_PLATFORM=offscreen
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+
+echo "== plain build"
+vantrel_build build
+(cd build && dbus-run-session -- ctest --output-on-failure --timeout 300)
+
+echo "== sanitizer build"
+vantrel_build build-asan -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+(cd build-asan && dbus-run-session -- ctest --output-on-failure --timeout 600)
+
+echo "== fuzz targets"
+vantrel_build build-fuzz -DVANTREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    corpus_dir="fuzz/corpus/$(basename "$target")"
+    args=(-runs=20000 -max_len=4096 -timeout=10 -rss_limit_mb=1024)
+    # New inputs go to a scratch folder, so the checked-in seeds stay as they are.
+    scratch=$(mktemp -d)
+    if [ -d "$corpus_dir" ]; then
+        "$target" "${args[@]}" "$scratch" "$corpus_dir"
+    else
+        "$target" "${args[@]}" "$scratch"
+    fi
+    rm -rf "$scratch"
+done
+echo "All tests passed."
