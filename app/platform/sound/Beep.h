@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Sounds a sine tone of frequencyHz for durationMs and returns when it has played. When no
+// sound server answers, or the arguments make no tone, it returns at once without a word.
+void Beep(int frequencyHz, int durationMs);
+
+// Routes every later Beep to `handler` instead of the speaker (for tests of callers); an empty
+// handler restores the real tone.
+void SetBeepHandler(std::function<void(int frequencyHz, int durationMs)> handler);
+
+// The samples of a sine tone, 16-bit mono at sampleRate, with short ramps at both ends so it
+// starts and stops without a click. (1500, 40, 44100) → 1764 samples, 60 whole periods.
+// Empty when a value is not positive or the frequency is above half the sample rate.
+std::vector<std::int16_t> MakeTone(int frequencyHz, int durationMs, int sampleRate);
+
+inline constexpr int kBeepSampleRate = 44100; // samples per second sent to the sound server
+inline constexpr int kLongestBeepMs = 10000;  // longer requests are cut to this
+
+} // namespace platform
