@@ -1,0 +1,32 @@
+// Mirror blocks and the mirror command: the palindromic half of a method written once.
+
+#include "Zelq.h"
+
+// \(commands) — records the items its commands write
+bool Zelq::MirrorBlock() {
+    if (!SeekChar(m_nPos, '(')) {
+        return false;
+    }
+    m_bMirror = true;
+    if (m_nFlags & 4) {
+        AppendItem("&");
+    }
+    while (ExecuteCommand()) {
+    }
+    // Also when the block ends inside another, so the rest of the outer block is not recorded.
+    m_bMirror = false;
+    return m_nError == kNoError;
+}
+
+// / — writes the recorded items in reverse order, or " +" in the shorthand style (flag 4)
+bool Zelq::MirrorCommand() {
+    if (m_nFlags & 4) {
+        AppendItem(" +");
+        m_mirror.clear();
+    } else {
+        for (; !m_mirror.empty(); m_mirror.pop_back()) {
+            AppendItem(m_mirror.back());
+        }
+    }
+    return WithinOutputLimit();
+}

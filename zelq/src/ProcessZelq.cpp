@@ -1,0 +1,43 @@
+// The entry point: strips the text, reads the header, runs the commands, finalises.
+
+#include "Zelq.h"
+
+int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
+    m_strNotation.clear();
+    if (!bRetry) {
+        m_strSource = m_strText;
+    }
+    m_strToken.clear();
+    StripText();
+
+    m_bWide = bWide || nStage > 33;
+    m_nResult = 0;
+    m_nPos = 0;
+    m_nStage = nStage;
+    m_bMirror = false;
+    m_nFlags = nFlags;
+    m_parser.N = nStage;
+    m_parser.I = m_parser.J = m_parser.K = 0;
+    m_nLoopDepth = 0;
+    m_nError = kNoError;
+    m_bChangeStart = true;
+    m_bAfterDot = false;
+    m_nTopPlace = 0;
+    m_nStepsLeft = kStepLimit;
+
+    char c;
+    if (!NextChar(c, false)) {
+        return 0;
+    }
+    if (m_strText[m_nPos] != '@') {
+        m_nError = kHeaderMissing;
+        return 0;
+    }
+    if (!ParseHeader()) {
+        return 0;
+    }
+    while (ExecuteCommand()) {
+    }
+    Finalise();
+    return m_nResult;
+}
