@@ -1,0 +1,45 @@
+#include "MessageBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+namespace platform {
+
+CMessageReceiver::CMessageReceiver(QObject* parent) : QObject(parent) {}
+
+CMessageReceiver::~CMessageReceiver() {
+    if (!m_bListening)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(kBusPath);
+    bus.unregisterService(kBusService);
+}
+
+bool CMessageReceiver::Listen() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_bListening || !bus.isConnected())
+        return m_bListening;
+    if (!bus.registerObject(kBusPath, this, QDBusConnection::ExportScriptableSlots))
+        return false;
+    if (!bus.registerService(kBusService)) {
+        bus.unregisterObject(kBusPath);
+        return false;
+    }
+    m_bListening = true;
+    return true;
+}
+
+// Queued, so that the caller has its answer before the window does the work.
+void CMessageReceiver::RebuildBraid() {
+    QMetaObject::invokeMethod(this, &CMessageReceiver::rebuildBraid, Qt::QueuedConnection);
+}
+
+void CMessageReceiver::ZelqTestEnded() {
+    QMetaObject::invokeMethod(this, &CMessageReceiver::zelqTestEnded, Qt::QueuedConnection);
+}
+
+void CMessageReceiver::ColourToolEnded() {
+    QMetaObject::invokeMethod(this, &CMessageReceiver::colourToolEnded, Qt::QueuedConnection);
+}
+
+} // namespace platform
