@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPoint>
+
+class QMainWindow;
+class QToolBar;
+class QWidget;
+
+// Floating a toolbar on command. A floating bar lives in a small tool window of its own,
+// owned by the main window, titled with the bar's window title and without a close button;
+// the bar's own show and hide apply to that window.
+namespace platform {
+
+// Takes `bar` out of `frame`'s docks and floats it with its window's top left at `screenPos`.
+// A bar that floats already is only moved there.
+void FloatToolBar(QMainWindow& frame, QToolBar& bar, QPoint screenPos);
+
+// Docks a floating `bar` again at `frame`'s top edge, on a row of its own. A docked bar stays.
+void DockToolBar(QMainWindow& frame, QToolBar& bar);
+
+// The tool window a floating `bar` lives in, or none while it is docked.
+QWidget* FloatingHost(const QToolBar& bar);
+
+} // namespace platform

@@ -1,0 +1,271 @@
+#include "CMainFrame.h"
+
+#include "CChildView.h"
+#include "CMyDialog.h"
+#include "CMyToolBar.h"
+#include "CommandIds.h"
+#include "ConfigKeys.h"
+#include "Defaults.h"
+#include "FloatingToolBar.h"
+#include "Screen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+constexpr auto kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
+
+// A control placed where a toolbar button of the same identifier stood, that button turned
+// into a separator of `width` pixels.
+template <typename Control>
+Control* AddControl(QToolBar& bar, Control* control, int id, int width) {
+    control->setObjectName(QString::number(id));
+    if (width > 0)
+        control->setFixedWidth(width);
+    bar.addWidget(control);
+    return control;
+}
+
+// A sunken text field; `alignment` as the static control's SS_RIGHT, SS_CENTER or left.
+QLabel* SunkenLabel(const QString& text, Qt::Alignment alignment) {
+    auto* label = new QLabel(text);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// The help button that ends two of the toolbars; nothing handles it.
+void AddHelpButton(QToolBar& bar) {
+    QAction* help = bar.addAction(bar.style()->standardIcon(QStyle::SP_TitleBarContextHelpButton),
+                                  QStringLiteral("Help"));
+    help->setObjectName(QString::number(ids::ID_HELP));
+}
+
+} // namespace
+
+// Each toolbar opens its store, then the view's braid model opens its own, then the frame
+// opens its two and writes the defaults on a first run.
+CMainFrame::CMainFrame() {
+    setWindowTitle(QStringLiteral("Vantrel"));
+    m_pSourcePane = new CMyDialog(this, QStringLiteral("Vantrel - Zelq"));
+    m_pNotationPane = new CMyDialog(this, QStringLiteral("Vantrel - Place Notation"));
+    m_pErrorPane = new CMyDialog(this, QStringLiteral("Vantrel - Error in Zelq"));
+    m_pInfoBar = new CMyToolBar(this);
+    m_pControlsBar = new CMyToolBar(this);
+    m_pOptionsBar = new CMyToolBar(this);
+    m_pView = new CChildView(this);
+
+    m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
+    m_methods.Entry("").Delete();
+    m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    ApplyDefaults(m_config);
+
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    m_clock.start();
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    EndTools();
+}
+
+bool CMainFrame::LoadFrame() {
+    m_pView->setObjectName(QString::number(ids::AFX_IDW_PANE_FIRST));
+    setCentralWidget(m_pView);
+    connect(m_pView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
+    setupToolBars();
+    setupMenus();
+    FillMethodList();
+    setAcceptDrops(true);
+    return true;
+}
+
+void CMainFrame::setupToolBars() {
+    CMyToolBar& controls = *m_pControlsBar;
+    m_pMethodCaption =
+        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
+    m_pMethodList = AddControl(controls, new QComboBox, ids::ID_METHOD_LIST, 205);
+    m_pMethodList->setMaxVisibleItems(15); // a list that drops about 300 pixels
+    m_pZoomCaption =
+        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
+    m_pZoomLabel =
+        AddControl(controls, SunkenLabel(QString::number(controls.m_nZoom), Qt::AlignHCenter),
+                   ids::ID_ZOOM_LABEL, 40);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 250);
+    m_pZoomSlider->setRange(1, kMaxZoom);
+    m_pZoomSlider->setValue(controls.m_nZoom);
+    m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
+    m_pZoomSlider->setTickInterval(1);
+    m_pSpeedCaption =
+        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
+    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 150);
+    m_pSpeedSlider->setRange(1, CMyToolBar::kUnlimited);
+    m_pSpeedSlider->setValue(controls.SpeedPosition());
+    m_pSpeedSlider->setToolTip("Changes per second; at the right end, as fast as drawing allows");
+    AddHelpButton(controls);
+
+    CMyToolBar& info = *m_pInfoBar;
+    m_pStageField = AddControl(info, SunkenLabel("", Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
+    m_pLeadField = AddControl(info, SunkenLabel("", Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
+    m_pRowField = AddControl(info, SunkenLabel("", Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    AddHelpButton(info);
+
+    CMyToolBar& options = *m_pOptionsBar;
+    m_pShowTreble = AddControl(options, new QCheckBox("Show Treble"), ids::ID_SHOW_TREBLE, 106);
+    m_pShowTenor = AddControl(options, new QCheckBox("Show Tenor"), ids::ID_SHOW_TENOR, 106);
+    m_pShowTreble->setChecked(m_config.Entry("Show Treble").AsInt() != 0);
+    m_pShowTenor->setChecked(m_config.Entry("Show Tenor").AsInt() != 0);
+
+    connect(m_pZoomSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnHScroll);
+    connect(m_pSpeedSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnSpeedMoved);
+    connect(m_pShowTreble, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTreble);
+    connect(m_pShowTenor, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTenor);
+    connect(m_pMethodList, &QComboBox::activated, this, &CMainFrame::OnMethodListSelEndOk);
+
+    struct Bar {
+        CMyToolBar* bar;     // the toolbar
+        const char* caption; // its window text, shown while it floats
+        const char* shown;   // the setting that shows it at start
+    };
+    const Bar bars[] = {{m_pInfoBar, "Vantrel - Status", "Show Info"},
+                        {m_pControlsBar, "Vantrel - Method and Zoom", "Show Controls"},
+                        {m_pOptionsBar, "Options", "Show Options"}};
+    for (const Bar& b : bars) {
+        b.bar->setObjectName(QString::number(ids::AFX_IDW_TOOLBAR));
+        b.bar->setWindowTitle(b.caption);
+        b.bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        b.bar->setFloatable(false);
+        b.bar->setIconSize(QSize(16, 15));
+        if (b.bar != m_pInfoBar)
+            addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, b.bar);
+        b.bar->setVisible(m_config.Entry(b.shown).AsBool());
+    }
+}
+
+int CMainFrame::BraidWidthForScreen(int screenWidth) {
+    if (screenWidth >= 1625)
+        return 1200;
+    if (screenWidth >= 1024)
+        return 600;
+    return 300;
+}
+
+void CMainFrame::LayoutPanes() {
+    const int width = BraidWidthForScreen(platform::ScreenWidth());
+    const int frameHeight = frameGeometry().height() - height(); // title bar and borders
+    move(0, 0);
+    resize(width, platform::ScreenHeight() - frameHeight);
+
+    m_pSourcePane->Edit().setReadOnly(false);
+    const QRect frame = frameGeometry();
+    const int right = frame.x() + frame.width();
+    m_pSourcePane->move(right, 0);
+    m_pSourcePane->resize(404, 200);
+    m_pSourcePane->show();
+    m_pNotationPane->move(right, 200);
+    m_pNotationPane->resize(404, frame.y() + frame.height() - 200);
+    m_pNotationPane->show();
+    m_pErrorPane->move(100, 250);
+    m_pErrorPane->resize(404, 200);
+    m_pErrorPane->hide();
+    RefreshPanes();
+}
+
+void CMainFrame::WriteStatus() {
+    const CPlaceNotation& notation = m_pView->m_braid.m_notation;
+    m_pStageField->setText(QString::asprintf("Stage: %d", notation.m_nStage));
+    m_pLeadField->setText(QString::asprintf("Lead: %d", notation.m_nLead));
+    m_pRowField->setText(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+}
+
+// Each toolbar docks at the top while the window is wide enough for it, and floats at its own
+// point otherwise; a minimised window floats nothing.
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    WriteStatus();
+    struct Place {
+        CMyToolBar* bar; // the toolbar
+        QPoint floatAt;  // where it floats, in screen pixels
+    };
+    const Place places[] = {
+        {m_pInfoBar, {100, 150}}, {m_pControlsBar, {100, 100}}, {m_pOptionsBar, {100, 200}}};
+    const int cx = event->size().width();
+    for (const Place& place : places) {
+        if (cx >= place.bar->sizeHint().width())
+            platform::DockToolBar(*this, *place.bar);
+        else if (!isMinimized())
+            platform::FloatToolBar(*this, *place.bar, place.floatAt);
+    }
+    RefreshPanes();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_bClosed = true;
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    return nullptr;
+}
+
+void CMainFrame::ToggleWindow(QWidget& window) {
+    window.setVisible(!window.isVisible());
+}
+
+void CMainFrame::OnViewZelq() {
+    if (!m_bFullScreen)
+        ToggleWindow(*m_pSourcePane);
+}
+
+void CMainFrame::OnViewNotation() {
+    if (!m_bFullScreen)
+        ToggleWindow(*m_pNotationPane);
+}
+
+void CMainFrame::OnViewInfo() {
+    if (!m_bFullScreen)
+        ToggleWindow(*m_pInfoBar);
+}
+
+void CMainFrame::OnViewControls() {
+    if (!m_bFullScreen)
+        ToggleWindow(*m_pControlsBar);
+}
+
+void CMainFrame::OnViewOptions() {
+    if (!m_bFullScreen)
+        ToggleWindow(*m_pOptionsBar);
+}
+
+void CMainFrame::OnRebuildBraid() {
+    if (m_pRebuildView)
+        m_pRebuildView->m_braid.Rebuild(m_nViewWidth, m_nViewHeight);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Registry.h"
+#include "ToolSlot.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <string>
+
+class CChildView;
+class CMyDialog;
+class CMyToolBar;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+
+// The main window: the braid view as its client area, three toolbars docked at its top (or
+// floating when it is too narrow for them), and three text panes beside it. It also runs the
+// animation loop: AnimateOnce handles the waiting window events or, when there are none,
+// advances the braid by one change.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame(); // opens the stores (toolbars', braid model's, then its own) and writes defaults
+    ~CMainFrame() override; // ends running tools; the windows go with it
+
+    bool LoadFrame();   // builds the view, toolbars and controls, fills the method list
+    void LayoutPanes(); // sizes the window to the screen and places the three panes
+
+    // --- Animation loop (CMainFrameLoop.cpp) ---
+    bool AnimateOnce();  // one turn; false once the main window is closed or gone
+    void IdleStep();     // one change into the view or the full-screen window, then the polls
+    void OnFullScreen(); // command 32798 and F12: enter or leave full screen
+    void OnPause();      // command 32803 and Space: toggle the paused flag
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsPaused() const { return m_bPaused; }
+    quint64 ChangesDrawn() const { return m_nChanges; } // idle steps that drew a change
+
+    // --- View commands, F5 to F9: nothing while full screen is on ---
+    void OnViewZelq();                  // 32775: the method source pane
+    void OnViewNotation();              // 32776: the place notation pane
+    void OnViewInfo();                  // 32795: the Info toolbar
+    void OnViewControls();              // 32791: the Controls toolbar
+    void OnViewOptions();               // 32793: the Options toolbar
+    void ToggleWindow(QWidget& window); // hides a visible pane or toolbar, shows a hidden one
+
+    // --- Method selection and error display ---
+    void SelectMethod(std::string& name, int index); // makes catalogue entry `index` current
+    bool ShowLoadError(); // reports the failed load, beeps, falls back to "None"; true if it loaded
+    void RefreshPanes();  // method text, place notation and the notation pane's title
+    // Place notation for reading: braces dropped when every braced place is at most 33.
+    // "{1}{12}." → "112."; "{1}{36}." stays.
+    static std::string FormatForDisplay(std::string text);
+
+    // --- Catalogue (CMainFrameCatalogue.cpp) ---
+    void FillMethodList(); // "None", then the catalogue's methods in number order
+    void CloseGap(int index);
+    bool GetMethodName(const std::string& path, std::string& name);
+    void OnDropFiles(const QStringList& paths); // local files dropped or named, in order
+
+    // --- Outside tools (CMainFrameTools.cpp) ---
+    void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
+    void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
+
+    // The windows, for the menu, the tests and the other parts of the shell.
+    CChildView& View() { return *m_pView; }
+    CMyDialog& SourcePane() { return *m_pSourcePane; }
+    CMyDialog& NotationPane() { return *m_pNotationPane; }
+    CMyDialog& ErrorPane() { return *m_pErrorPane; }
+    CMyToolBar& InfoBar() { return *m_pInfoBar; }
+    CMyToolBar& ControlsBar() { return *m_pControlsBar; }
+    CMyToolBar& OptionsBar() { return *m_pOptionsBar; }
+    QComboBox& MethodList() { return *m_pMethodList; }
+
+    // Braid width for a screen of that width: 1200 from 1625 pixels, 600 from 1024, else 300.
+    static int BraidWidthForScreen(int screenWidth);
+
+public slots:
+    void OnRebuildBraid();    // message 0x8001: rebuild at the view's recorded size
+    void OnZelqTestEnded();   // message 0x8002
+    void OnColourToolEnded(); // message 0x8003
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override; // the loop's keys, and quit
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override; // none: toolbars are shown and hidden by View only
+
+private:
+    void setupToolBars();    // the three toolbars with their controls
+    void setupMenus();       // menu 128 (CMainFrameMenu.cpp)
+    void OnKeyDown(int key); // the loop's key table
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
+    void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
+    void WriteStatus();                                   // stage, lead and row fields
+    bool StepDue() const;   // the speed setting allows the next change now
+    void WaitForNextStep(); // arms the wake-up for the next change at the set speed
+
+    // Panes, toolbars and controls; all owned through Qt's parent links.
+    CMyDialog* m_pSourcePane = nullptr;   // "Vantrel - Zelq", editable
+    CMyDialog* m_pNotationPane = nullptr; // "Vantrel - Place Notation ...", read-only
+    CMyDialog* m_pErrorPane = nullptr;    // "Vantrel - Error in Zelq", hidden until an error
+    CMyToolBar* m_pInfoBar = nullptr;     // "Vantrel - Status"
+    CMyToolBar* m_pControlsBar = nullptr; // "Vantrel - Method and Zoom"
+    CMyToolBar* m_pOptionsBar = nullptr;  // "Options"
+    QLabel* m_pStageField = nullptr;      // "Stage: %d"
+    QLabel* m_pLeadField = nullptr;       // "Lead: %d"
+    QLabel* m_pRowField = nullptr;        // " Row: %ld"
+    QLabel* m_pMethodCaption = nullptr;   // "Method:"
+    QComboBox* m_pMethodList = nullptr;   // "None", then the catalogue
+    QLabel* m_pZoomCaption = nullptr;     // "Zoom:"
+    QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
+    QSlider* m_pZoomSlider = nullptr;   // 1 to 20
+    QLabel* m_pSpeedCaption = nullptr;  // "Speed:"
+    QSlider* m_pSpeedSlider = nullptr;  // changes per second; last position unlimited
+    QCheckBox* m_pShowTreble = nullptr; // "Show Treble"
+    QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
+
+    // The braid view and the display-mode fields of the animation loop.
+    CChildView* m_pView = nullptr;        // the client area, with the braid model
+    bool m_bFullScreen = false;           // the full-screen window shows the braid
+    bool m_bPaused = false;               // nothing is advanced or drawn
+    int m_nSavedWidth = 0;                // model size when full screen was entered, pixels
+    int m_nSavedHeight = 0;               //
+    int m_nViewWidth = 0;                 // view size at its last width change, pixels
+    int m_nViewHeight = 0;                //
+    CChildView* m_pRebuildView = nullptr; // the view that reported it; none before
+    bool m_bClosed = false;               // the window was closed or the application quit
+    quint64 m_nChanges = 0;               // idle steps that drew, since start
+    QElapsedTimer m_clock;                // times the changes at a set speed
+    qint64 m_nNextStepMs = 0;             // m_clock time of the next change at a set speed
+    QTimer m_wakeTimer;                   // ends the wait for the next change at a set speed
+
+    // The frame's own stores.
+    CRegistry m_methods; // "Software\Qerano\Vantrel\Methods", the catalogue
+    CRegistry m_config;  // "Software\Qerano\Vantrel\Config"
+
+    // The outside tools.
+    platform::CToolSlot m_zelqTestTool; // Tools > Zelq Test
+    platform::CToolSlot m_colourTool;   // Tools > Colour Adjustment
+
+    // --- Members added for the catalogue, menu and tools go below this line ---
+};

@@ -1,0 +1,87 @@
+// The main window's side of method loading: choosing a method, reporting a failed load and
+// showing the method's text and place notation in the panes.
+#include "CMainFrame.h"
+
+#include "Beep.h"
+#include "CChildView.h"
+#include "CMyDialog.h"
+#include "Messages.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <cstdlib>
+
+namespace {
+
+// Pane text from the program's single-byte text: line breaks of either kind become breaks.
+QString PaneText(const std::string& text) {
+    QString display = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return display;
+}
+
+} // namespace
+
+void CMainFrame::SelectMethod(std::string& name, int index) {
+    CBraid& braid = m_pView->m_braid;
+    if (index == braid.m_nMethod)
+        return;
+    m_pErrorPane->hide();
+    name = index == 0 ? std::string("None") : m_pMethodList->itemText(index).toStdString();
+    braid.m_nMethod = index;
+    if (!braid.SetMethod(name, braid.m_nWidth, braid.m_nHeight))
+        ShowLoadError();
+    const CPlaceNotation& notation = braid.m_notation;
+    m_pStageField->setText(QString::asprintf("Stage: %d", notation.m_nStage));
+    m_pLeadField->setText(QString::asprintf("Lead: %d", notation.m_nLead));
+    RefreshPanes();
+}
+
+bool CMainFrame::ShowLoadError() {
+    CBraid& braid = m_pView->m_braid;
+    const Zelq& zelq = braid.m_notation.m_zelq;
+    const std::string source = zelq.m_strSource;
+    const std::string message(res::ZelqMessage(zelq.m_nError));
+    m_pErrorPane->SetText(PaneText(message + "\r\n\r\n" + source));
+    m_pErrorPane->show();
+    platform::Beep(440, 1000);
+    m_pMethodList->setCurrentIndex(0);
+    braid.m_nMethod = 0;
+    if (!braid.SetMethod("None", braid.m_nWidth, braid.m_nHeight))
+        return false;
+    RefreshPanes();
+    return true;
+}
+
+void CMainFrame::RefreshPanes() {
+    const CBraid& braid = m_pView->m_braid;
+    const Zelq& zelq = braid.m_notation.m_zelq;
+    m_pSourcePane->SetText(PaneText(zelq.m_strSource));
+    m_pNotationPane->SetText(PaneText(FormatForDisplay(zelq.m_strNotation)));
+    m_pNotationPane->setWindowTitle(QString::asprintf("Vantrel - Place Notation - %s %d",
+                                                      braid.m_strMethod.c_str(), braid.m_nBells));
+}
+
+std::string CMainFrame::FormatForDisplay(std::string text) {
+    for (std::size_t brace = text.find('{'); brace != std::string::npos;
+         brace = text.find('{', brace + 1))
+        if (std::atoi(text.c_str() + brace + 1) > 33)
+            return text;
+    std::erase(text, '{');
+    std::erase(text, '}');
+    return text;
+}
+
+void CMainFrame::OnMethodListSelEndOk(int index) {
+    std::string name;
+    SelectMethod(name, index);
+}
+
+void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {
+    m_nViewWidth = cx;
+    m_nViewHeight = cy;
+    m_pRebuildView = m_pView;
+    if (!loaded && cx > 0)
+        ShowLoadError();
+}

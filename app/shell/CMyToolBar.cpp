@@ -1,0 +1,35 @@
+#include "CMyToolBar.h"
+
+#include "ConfigKeys.h"
+#include "Defaults.h"
+#include "SettingText.h"
+
+CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) {
+    m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                  platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+    m_nZoom = ReadZoom(m_config);
+    // Outside the slider's range, including the default 0, the braid runs unlimited.
+    m_nSpeed = m_config.Entry("Speed").AsInt();
+    if (m_nSpeed < 0 || m_nSpeed > kSpeedSteps)
+        m_nSpeed = 0;
+}
+
+void CMyToolBar::OnHScroll(int position) {
+    m_nZoom = position;
+    m_config.Entry("Zoom").SetText(IntText(position));
+}
+
+void CMyToolBar::OnSpeedMoved(int position) {
+    m_nSpeed = position >= kUnlimited ? 0 : position;
+    m_config.Entry("Speed").SetText(IntText(m_nSpeed));
+}
+
+void CMyToolBar::OnShowTreble(bool checked) {
+    m_config.Entry("Show Treble").SetText(IntText(checked ? 1 : 0));
+    m_bTrebleChanged = true;
+}
+
+void CMyToolBar::OnShowTenor(bool checked) {
+    m_config.Entry("Show Tenor").SetText(IntText(checked ? 1 : 0));
+    m_bTenorChanged = true;
+}

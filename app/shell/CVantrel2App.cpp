@@ -1,0 +1,49 @@
+#include "CVantrel2App.h"
+
+#include "BenchLog.h"
+#include "CChildView.h"
+#include "CMainFrame.h"
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <new>
+
+CVantrel2App::~CVantrel2App() {
+    delete m_pMainFrame;
+}
+
+bool CVantrel2App::InitInstance() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Qerano"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+
+    try {
+        m_pMainFrame = new CMainFrame;
+    } catch (const std::bad_alloc&) {
+        m_pMainFrame = nullptr;
+    }
+    if (!m_pMainFrame) {
+        platform::MessageBox(nullptr, QStringLiteral("Failed to create main frame"),
+                             QStringLiteral("Vantrel"));
+        return false;
+    }
+    if (!m_pMainFrame->LoadFrame())
+        return false;
+    m_pMainFrame->LayoutPanes();
+    m_pMainFrame->show();
+    m_pMainFrame->View().setFocus();
+    if (m_pMainFrame->View().m_braid.m_notation.Load("None", 0))
+        m_pMainFrame->RefreshPanes();
+    BenchLog::StartIfAsked(*m_pMainFrame);
+
+    // The frame may be deleted while it handles its events; the guard sees that.
+    QPointer<CMainFrame> frame(m_pMainFrame);
+    while (frame && frame->AnimateOnce()) {
+    }
+    if (!frame)
+        m_pMainFrame = nullptr;
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class CMainFrame;
+
+// The application: start-up, the whole run in the animation loop, and the hand-over to
+// shutdown. A QApplication must exist before InitInstance runs.
+class CVantrel2App {
+public:
+    CVantrel2App() = default;
+    ~CVantrel2App();
+
+    // Creates and lays out the main window, loads "None" and runs the animation loop until the
+    // window is closed. False when start-up failed.
+    bool InitInstance();
+
+    CMainFrame* m_pMainFrame = nullptr; // the main window while the run lasts; owned
+};

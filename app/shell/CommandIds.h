@@ -1,0 +1,52 @@
+#pragma once
+
+// Window and command identifiers of the main window, its toolbars, panes and menu. The numbers
+// are the program's own resource identifiers; widgets carry them as their object names.
+namespace ids {
+
+// Embedded toolbar controls.
+inline constexpr int ID_STAGE_FIELD = 32774;    // Info: "Stage: %d"
+inline constexpr int ID_LEAD_FIELD = 32782;     // Info: "Lead: %d"
+inline constexpr int ID_ROW_FIELD = 32783;      // Info: " Row: %ld"
+inline constexpr int ID_METHOD_CAPTION = 32781; // Controls: "Method:"
+inline constexpr int ID_METHOD_LIST = 32773;    // Controls: the method list
+inline constexpr int ID_ZOOM_CAPTION = 32787;   // Controls: "Zoom:"
+inline constexpr int ID_ZOOM_LABEL = 32790;     // Controls: the zoom as "%d"
+inline constexpr int ID_ZOOM_SLIDER = 32786;    // Controls: zoom slider, 1 to 20
+inline constexpr int ID_SPEED_CAPTION = 32805;  // Controls: "Speed:"
+inline constexpr int ID_SPEED_SLIDER =
+    32806; // Controls: changes per second; last position unlimited
+inline constexpr int ID_SHOW_TREBLE = 32792; // Options: "Show Treble" check box
+inline constexpr int ID_SHOW_TENOR = 32797;  // Options: "Show Tenor" check box
+
+// Menu commands.
+inline constexpr int ID_VIEW_ZELQ = 32775;        // View > Zelq (F5)
+inline constexpr int ID_VIEW_NOTATION = 32776;    // View > Place Notation (F6)
+inline constexpr int ID_VIEW_INFO = 32795;        // View > Info (F7)
+inline constexpr int ID_VIEW_CONTROLS = 32791;    // View > Controls (F8)
+inline constexpr int ID_VIEW_OPTIONS = 32793;     // View > Options (F9)
+inline constexpr int ID_VIEW_FULL_SCREEN = 32798; // View > Full Screen (F12)
+inline constexpr int ID_VIEW_PAUSE = 32803;       // View > Pause (Space)
+inline constexpr int ID_TOOLS_ZELQ_TEST = 32784;  // Tools > Zelq Test
+inline constexpr int ID_TOOLS_COLOUR = 32785;     // Tools > Colour Adjustment
+inline constexpr int ID_HELP_ONLINE = 32804;      // Help > Online Help
+inline constexpr int ID_APP_ABOUT = 57664;        // Help > About Vantrel...
+inline constexpr int ID_HELP = 57670;             // the toolbars' help button; nothing handles it
+
+// Windows.
+inline constexpr int AFX_IDW_TOOLBAR = 59392;    // every toolbar
+inline constexpr int AFX_IDW_PANE_FIRST = 59648; // the braid view
+inline constexpr int IDC_PANE_EDIT = 1002;       // the one edit control of a pane
+
+// Resources.
+inline constexpr int IDR_MAINFRAME = 128;   // menu, icon and the Controls toolbar
+inline constexpr int IDR_INFO_BAR = 140;    // the Info toolbar
+inline constexpr int IDR_OPTIONS_BAR = 142; // the Options toolbar
+inline constexpr int IDD_PANE = 139;        // the pane dialog
+
+// Messages other programs may send to the main window.
+inline constexpr int WM_REBUILD_BRAID = 0x8001;     // rebuild the braid at the view's size
+inline constexpr int WM_ZELQ_TEST_ENDED = 0x8002;   // the Zelq test tool has ended
+inline constexpr int WM_COLOUR_TOOL_ENDED = 0x8003; // the colour tool has ended
+
+} // namespace ids

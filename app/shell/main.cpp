@@ -1,0 +1,20 @@
+// vantrel: the headless modes when asked for on the command line, otherwise the program.
+#include "CVantrel2App.h"
+
+#include <QApplication>
+
+#ifdef VANTREL_HAVE_HEADLESS
+#include "Headless.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef VANTREL_HAVE_HEADLESS
+    if (const std::optional<int> code = RunHeadless(argc, argv))
+        return *code;
+#else
+    // TODO: call RunHeadless(argc, argv) first once the braid's headless modes exist.
+#endif
+    QApplication application(argc, argv);
+    CVantrel2App app;
+    return app.InitInstance() ? 0 : 1;
+}
