@@ -1,0 +1,254 @@
+#include "SettingsRegistry.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kRootPath = "Software\\Qerano\\Vantrel"; // the program's own key
+const QString kDefaultValueKey = QStringLiteral("(Default)");       // the empty value name
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           SameValueName(std::string(text.substr(0, prefix.size())), std::string(prefix));
+}
+
+// "Software\\Qerano\\Vantrel\\Config" → "Config"; nothing for a path outside the program's key.
+std::optional<QString> GroupOfPath(std::string_view path) {
+    if (!StartsWithNoCase(path, kRootPath)) {
+        return std::nullopt;
+    }
+    std::string_view rest = path.substr(kRootPath.size());
+    if (!rest.empty() && rest.front() != '\\') {
+        return std::nullopt; // "Software\\Qerano\\VantrelX"
+    }
+    QStringList parts;
+    for (const QString& part : QString::fromUtf8(rest).split(u'\\', Qt::SkipEmptyParts)) {
+        if (part.contains(u'/')) {
+            return std::nullopt;
+        }
+        parts << part;
+    }
+    return parts.join(u'/');
+}
+
+// The settings key of a value name; nothing for names QSettings would take as a group path.
+std::optional<QString> KeyOfName(const std::string& name) {
+    if (name.empty()) {
+        return kDefaultValueKey;
+    }
+    if (name.find_first_of("/\\") != std::string::npos) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(name);
+}
+
+std::string NameOfKey(const QString& key) {
+    return key == kDefaultValueKey ? std::string() : key.toUtf8().toStdString();
+}
+
+RegistryValue ToRegistryValue(const QVariant& variant) {
+    switch (variant.typeId()) {
+    case QMetaType::QString:
+        return RegistryValue::Text(variant.toString().toUtf8().toStdString());
+    case QMetaType::QByteArray: {
+        QByteArray bytes = variant.toByteArray();
+        return RegistryValue::Binary({bytes.begin(), bytes.end()});
+    }
+    case QMetaType::QStringList: {
+        std::vector<std::string> list;
+        for (const QString& item : variant.toStringList()) {
+            list.push_back(item.toUtf8().toStdString());
+        }
+        return RegistryValue::TextList(list);
+    }
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return RegistryValue::Number(static_cast<DWORD>(variant.toLongLong()));
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return RegistryValue::Number(static_cast<DWORD>(variant.toULongLong()));
+    default:
+        return {REG_NONE, {}};
+    }
+}
+
+std::optional<QVariant> ToVariant(const RegistryValue& value) {
+    const std::vector<BYTE>& data = value.data;
+    auto text = [](auto first, auto last) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(&*first), last - first);
+    };
+    switch (value.type) {
+    case REG_SZ: {
+        auto end = std::find(data.begin(), data.end(), 0);
+        return data.empty() ? QString() : text(data.begin(), end);
+    }
+    case REG_BINARY:
+        return QByteArray(reinterpret_cast<const char*>(data.data()),
+                          static_cast<qsizetype>(data.size()));
+    case REG_DWORD:
+        if (data.size() != 4) {
+            return std::nullopt;
+        }
+        return QVariant::fromValue(
+            static_cast<uint>(data[0] | data[1] << 8 | data[2] << 16 | DWORD(data[3]) << 24));
+    case REG_MULTI_SZ: {
+        QStringList list;
+        auto first = data.begin();
+        while (first != data.end() && *first != 0) { // an empty item ends the list
+            auto end = std::find(first, data.end(), 0);
+            list << text(first, end);
+            first = end == data.end() ? end : end + 1;
+        }
+        return list;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Files QSettings failed to read, with the size and time they had then. QSettings keeps parsed
+// files in a cache and reports the failure only to the object that parsed them, so the verdict
+// is kept here until the file changes.
+struct FileStamp {
+    qint64 size = -1;   // bytes, -1 when missing
+    QDateTime modified; // last modification
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& fileName) {
+    QFileInfo info(fileName);
+    return info.exists() ? FileStamp{info.size(), info.lastModified()} : FileStamp{};
+}
+
+std::map<QString, FileStamp>& UnsafeFiles() {
+    static std::map<QString, FileStamp> files;
+    return files;
+}
+
+// False when the file behind `settings` must not be written.
+bool SafeToWrite(const QSettings& settings) {
+    std::map<QString, FileStamp>& unsafe = UnsafeFiles();
+    const QString fileName = settings.fileName();
+    const FileStamp stamp = StampOf(fileName);
+    if (settings.status() != QSettings::NoError) {
+        unsafe[fileName] = stamp;
+        return false;
+    }
+    auto it = unsafe.find(fileName);
+    if (it != unsafe.end()) {
+        if (it->second == stamp) {
+            return false;
+        }
+        unsafe.erase(it);
+    }
+    return true;
+}
+
+class SettingsKey : public RegistryKey {
+public:
+    SettingsKey(const QString& group, bool writable)
+        : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Qerano"),
+                     QStringLiteral("Vantrel")) {
+        m_settings.setFallbacksEnabled(false); // system-wide files are no part of the user's key
+        m_bWritable = writable && SafeToWrite(m_settings);
+        if (!group.isEmpty()) {
+            m_settings.beginGroup(group);
+        }
+    }
+
+    std::vector<NamedValue> Values() override {
+        std::vector<NamedValue> values;
+        for (const QString& key : m_settings.childKeys()) {
+            std::string name = NameOfKey(key);
+            if (FindName(values, name) == nullptr) { // the first of names differing in case wins
+                values.push_back({name, ToRegistryValue(m_settings.value(key))});
+            }
+        }
+        return values;
+    }
+
+    LONG Set(const std::string& name, const RegistryValue& value) override {
+        if (!m_bWritable) {
+            return ERROR_ACCESS_DENIED;
+        }
+        std::optional<QString> key = KeyOfName(name);
+        std::optional<QVariant> variant = ToVariant(value);
+        if (!key || !variant) {
+            return ERROR_INVALID_PARAMETER;
+        }
+        QStringList same = KeysNamed(name);
+        m_settings.setValue(same.isEmpty() ? *key : same.front(), *variant);
+        return Flush();
+    }
+
+    LONG Delete(const std::string& name) override {
+        if (!m_bWritable) {
+            return ERROR_ACCESS_DENIED;
+        }
+        QStringList same = KeysNamed(name);
+        if (same.isEmpty() || !KeyOfName(name)) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        for (const QString& key : same) {
+            m_settings.remove(key);
+        }
+        return Flush();
+    }
+
+private:
+    static const NamedValue* FindName(const std::vector<NamedValue>& values,
+                                      const std::string& name) {
+        for (const NamedValue& value : values) {
+            if (SameValueName(value.name, name)) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
+
+    // The settings keys that name this value, in any letter case.
+    QStringList KeysNamed(const std::string& name) const {
+        QStringList keys;
+        for (const QString& key : m_settings.childKeys()) {
+            if (SameValueName(NameOfKey(key), name)) {
+                keys << key;
+            }
+        }
+        return keys;
+    }
+
+    LONG Flush() {
+        m_settings.sync();
+        return m_settings.status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    }
+
+    QSettings m_settings;     // the per-user settings, inside the key's group
+    bool m_bWritable = false; // opened for writing, on a file that may be written
+};
+
+} // namespace
+
+std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, bool writable) {
+    std::optional<QString> group = GroupOfPath(path);
+    if (!group) {
+        return nullptr;
+    }
+    return std::make_unique<SettingsKey>(*group, writable);
+}
+
+} // namespace platform

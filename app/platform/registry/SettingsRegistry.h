@@ -1,0 +1,26 @@
+#pragma once
+
+// The real per-user store: QSettings in the native format for organisation "Qerano" and
+// application "Vantrel" (on Linux the INI file <config dir>/Qerano/Vantrel.conf). The key
+// "Software\\Qerano\\Vantrel\\Config" is the group "Config"; keys outside
+// "Software\\Qerano\\Vantrel" cannot be opened.
+//
+// Types: text is REG_SZ (UTF-8 bytes), byte arrays REG_BINARY, string lists REG_MULTI_SZ,
+// integer values REG_DWORD; anything else reads as REG_NONE. A number written as REG_DWORD
+// comes back as its decimal text, as the INI format keeps no integer type.
+// The value with the empty name (a key's default value) is kept under the name "(Default)".
+//
+// Every write and delete is synced before it returns; QSettings replaces the file atomically.
+// A file that QSettings could not read or parse is never written: keys on it refuse writes
+// until the file changes, so nothing the program did not set is lost.
+
+#include "RegistryBackend.h"
+
+namespace platform {
+
+class SettingsRegistry : public RegistryBackend {
+public:
+    std::unique_ptr<RegistryKey> OpenKey(const std::string& path, bool writable) override;
+};
+
+} // namespace platform

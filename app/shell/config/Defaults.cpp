@@ -1,0 +1,58 @@
+#include "Defaults.h"
+
+#include "ConfigKeys.h"
+#include "Registry.h"
+#include "SettingText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct IntDefault {
+    const char* name; // value name in the Config key
+    int value;        // written with "%d"
+};
+
+struct RealDefault {
+    const char* name; // value name in the Wavelength key
+    double value;     // written with "%f"
+};
+
+// In the order they are written.
+constexpr IntDefault kConfigDefaults[] = {
+    {"Defaults", 1},   {"Beep", 1},      {"Method", 1},        {"Show Treble", 1},
+    {"Show Tenor", 0}, {"Show Info", 1}, {"Show Controls", 1}, {"Show Options", 0},
+};
+
+constexpr RealDefault kWavelengthDefaults[] = {
+    {"Bottom", 460},  {"Top", 620},     {"Intensity", 1.23}, {"Gamma", 2.2},
+    {"Red X", 0.67},  {"Red Y", 0.33},  {"Green X", 0.21},   {"Green Y", 0.71},
+    {"Blue X", 0.15}, {"Blue Y", 0.06}, {"White X", 0.3127}, {"White Y", 0.3291},
+};
+
+} // namespace
+
+void ApplyDefaults(CRegistry& config) {
+    if (config.Entry("Defaults").AsInt() != 0) {
+        return; // written before
+    }
+    for (const IntDefault& setting : kConfigDefaults) {
+        config.Entry(setting.name).SetText(IntText(setting.value));
+    }
+    CRegistry wavelength;
+    wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey,
+                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+    for (const RealDefault& setting : kWavelengthDefaults) {
+        wavelength.Entry(setting.name).SetText(RealText(setting.value));
+    }
+}
+
+int ReadZoom(CRegistry& config) {
+    CRegEntry& zoom = config.Entry("Zoom");
+    int value = zoom.AsInt();
+    if (value < 1) {
+        zoom.SetText(IntText(kDefaultZoom));
+        return kDefaultZoom;
+    }
+    return std::min(value, kMaxZoom);
+}
