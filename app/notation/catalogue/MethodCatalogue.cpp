@@ -1,0 +1,129 @@
+#include "MethodCatalogue.h"
+
+#include "MethodName.h"
+#include "RegEntry.h"
+#include "Registry.h"
+
+#include <QString>
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr const char* kNoneName = "None"; // item 0: the built-in method
+
+// Paths the store cannot hand back whole are not catalogued.
+constexpr std::size_t kLongestPath = CRegEntry::kTextBufferSize - 1;
+
+// The number of a value named "1", "2", … (decimal, no leading zero); 0 for any other name.
+int EntryNumber(const std::string& name) {
+    int number = 0;
+    if (name.empty() || name.front() == '0') {
+        return 0;
+    }
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    return error == std::errc{} && end == name.data() + name.size() ? number : 0;
+}
+
+std::string EntryName(int number) {
+    return std::to_string(number);
+}
+
+bool SameMethodName(std::string_view a, std::string_view b) {
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                        Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CMethodCatalogue::CMethodCatalogue(CRegistry& methods) : m_methods(methods) {}
+
+bool CMethodCatalogue::FillMethodList() {
+    m_items.assign(1, kNoneName);
+    int k = 1;
+    while (k <= static_cast<int>(m_methods.CountExisting())) {
+        CRegEntry& entry = m_methods.Entry(EntryName(k));
+        std::string name;
+        if (entry.Exists() && Listable(entry.Text(), name)) {
+            m_items.push_back(name);
+            ++k;
+            continue;
+        }
+        if (entry.Exists()) {
+            entry.Delete();
+        }
+        // Nothing numbered above k: whatever still exists has names that are not numbers.
+        if (!CloseGap(k)) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool CMethodCatalogue::CloseGap(int n) {
+    if (n > static_cast<int>(m_methods.CountExisting())) {
+        return false;
+    }
+    // The lowest existing number above n, looked for among the entries themselves, so that
+    // stray value names or a huge number cannot make the search run on.
+    CRegEntry* next = nullptr;
+    int nextNumber = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < m_methods.Count(); ++i) {
+        CRegEntry& entry = m_methods.At(i);
+        const int number = EntryNumber(entry.Name());
+        if (entry.Exists() && number > n && number <= nextNumber) {
+            next = &entry;
+            nextNumber = number;
+        }
+    }
+    if (!next) {
+        return false;
+    }
+    // Written below before it is removed above: an interrupted move leaves a repeat, which the
+    // next fill deletes, rather than a lost entry. A store that refuses the deletion keeps its
+    // values; the snapshot has moved the entry all the same.
+    const std::string path = next->Text();
+    m_methods.Entry(EntryName(n)).SetText(path);
+    next->Delete();
+    return true;
+}
+
+CMethodCatalogue::DropChoice CMethodCatalogue::OnDropFiles(const std::vector<std::string>& paths) {
+    std::string name;
+    bool named = false;
+    for (const std::string& path : paths) {
+        named = path.size() <= kLongestPath && GetMethodName(path, name);
+        if (!named) {
+            continue;
+        }
+        // Above every entry of the snapshot, existing or not, so new entries follow the
+        // catalogued ones in drop order.
+        int number = static_cast<int>(m_methods.Count()) + 1;
+        while (m_methods.Entry(EntryName(number)).Exists()) {
+            ++number;
+        }
+        m_methods.Entry(EntryName(number)).SetText(path);
+    }
+    FillMethodList();
+    DropChoice choice;
+    if (paths.size() == 1 && named) {
+        choice.item = FindItem(name);
+        choice.name = name;
+    }
+    return choice;
+}
+
+int CMethodCatalogue::FindItem(std::string_view name) const {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (SameMethodName(m_items[i], name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool CMethodCatalogue::Listable(const std::string& path, std::string& name) const {
+    return !path.empty() && GetMethodName(path, name) && FindItem(name) < 0;
+}
