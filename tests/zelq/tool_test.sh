@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The zelq tool: output, stderr format and exit status, one case a line.
+# Usage: tool_test.sh ZELQ_TOOL METHODS_DIR
+set -uo pipefail
+tool=$1
+methods=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+# check NAME RC STDOUT STDERR STDIN ARGS... — STDOUT and STDERR are exact; "*" accepts any.
+check() {
+    local name=$1 rc=$2 out=$3 err=$4 input=$5
+    shift 5
+    local got_out got_err got_rc
+    got_out=$(printf '%s' "$input" | "$tool" "$@" 2>"$scratch/err")
+    got_rc=$?
+    got_err=$(cat "$scratch/err")
+    if [ "$got_rc" != "$rc" ] || { [ "$out" != "*" ] && [ "$got_out" != "$out" ]; } ||
+        { [ "$err" != "*" ] && [ "$got_err" != "$err" ]; }; then
+        echo "FAIL $name: zelq $*"
+        echo "  exit   $got_rc (expected $rc)"
+        echo "  stdout '$got_out' (expected '$out')"
+        echo "  stderr '$got_err' (expected '$err')"
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+
+bob=$methods/plain-bob-minor.zelq
+printf '@("T",1,~,1)'"'x1[n]'"'Z' > "$scratch/bad.zelq"
+printf '@("T",1,~,1)!(1,2147483647,1,'"'x'"').' > "$scratch/runaway.zelq"
+
+check fileStage6      0 "x16x16x16x16x16x12" "" "" --stage 6 "$bob"
+check defaultStage8   0 "x18x18x18x18x18x18x18x12" "" "" "$bob"
+check optionEquals    0 "x14x14x14x12" "" "" --stage=4 "$bob"
+check stdinImplicit   0 "x16x16x16x16x16x12" "" "$(cat "$bob")" --stage 6
+check stdinDash       0 "x16x16x16x16x16x12" "" "$(cat "$bob")" --stage 6 -
+check wide            0 "x{1}{6}x{1}{6}x{1}{6}x{1}{6}x{1}{6}x{1}{2}" "" "" --wide --stage 6 "$bob"
+check wideAbove33     0 "*" "" "" --stage 34 "$bob"
+check shorthandFlags  0 "&x16x16x16 +12" "" "" --flags 53 --stage 6 "$bob"
+check dashFlags       0 "-16-16-16-16-16-12" "" "" --flags 48 --stage 6 "$bob"
+check emptyNotation   0 "" "" '@("None",2,~,1).' --stage 6
+check methodError     1 "" "zelq: $scratch/bad.zelq: Unknown command. (error 11)" "" "$scratch/bad.zelq"
+check stdinError      1 "" "zelq: <stdin>: Header command missing. Is this valid Zelq? (error 10)" "'x'."
+check stageRefused    1 "" "zelq: $bob: Cannot interpret this Zelq: (error 9)" "" --stage 5 "$bob"
+check noEndCommand    1 "" "zelq: <stdin>: Unknown error. (error 0)" '@("T",1,~,1)'"'x')"
+check runaway         1 "" "zelq: $scratch/runaway.zelq: Place notation too long. (error 13)" "" "$scratch/runaway.zelq"
+check evalValue       0 "7" "" "" --eval "1 + 2 * 3"
+check evalVariables   0 "4321" "" "" --eval "n*1000 + i*100 + j*10 + k" --n 4 --i 3 --j 2 --k 1
+check evalNegative    0 "-2147483648" "" "" --eval "2147483647 + 1"
+check evalError       1 "" 'zelq: Syntax error: unexpected token "And 3" at index 2' "" --eval "6 And 3"
+check evalDivision    1 "" 'zelq: Parser error: division by 0 (error token is "/ 0")' "" --eval "1 / 0"
+check help            0 "*" "" "" --help
+check version         0 "zelq 1.6.0" "" "" --version
+check unknownOption   2 "" "zelq: unknown option '--bogus' (try 'zelq --help')" "" --bogus
+check missingFile     2 "" "zelq: $scratch/none.zelq: Cannot read the method file." "" "$scratch/none.zelq"
+check directory       2 "" "zelq: $scratch: Cannot read the method file." "" "$scratch"
+check badStage        2 "" "zelq: option '--stage' needs a whole number, not 'six'" "" --stage six "$bob"
+check missingValue    2 "" "zelq: option '--flags' needs a value" "" "$bob" --flags
+check twoFiles        2 "*" "*" "" "$bob" "$bob"
+check evalWithFile    2 "*" "*" "" --eval 1 "$bob"
+check variableNoEval  2 "" "zelq: option '--n' is only for '--eval'" "" --n 3 "$bob"
+
+# --help goes to stdout and names both forms of the command.
+"$tool" --help | grep -q -- '--eval EXPR' || { echo "FAIL help text"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

@@ -1,0 +1,141 @@
+#include "Options.h"
+
+#include <charconv>
+#include <initializer_list>
+
+namespace zelqtool {
+namespace {
+
+bool ParseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+struct IntOption {
+    const char* name; // as written on the command line
+    int Options::*member;
+    bool forEval; // belongs to --eval (true) or to running a method (false)
+};
+
+constexpr IntOption kIntOptions[] = {
+    {"--stage", &Options::stage, false}, {"--flags", &Options::flags, false},
+    {"--n", &Options::n, true},          {"--i", &Options::i, true},
+    {"--j", &Options::j, true},          {"--k", &Options::k, true},
+};
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    std::vector<std::string> files;
+    std::vector<std::string> runOptions, evalOptions; // to reject a mix of the two modes
+    for (std::size_t a = 0; a < args.size(); ++a) {
+        std::string arg = args[a];
+        std::string value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) {
+                return true;
+            }
+            if (a + 1 >= args.size()) {
+                error = "option '" + arg + "' needs a value";
+                return false;
+            }
+            value = args[++a];
+            return true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            options.mode = Options::Mode::Help;
+            return options;
+        }
+        if (arg == "--version") {
+            options.mode = Options::Mode::Version;
+            return options;
+        }
+        if (arg == "--wide" && !hasValue) {
+            options.wide = true;
+            runOptions.push_back(arg);
+            continue;
+        }
+        if (arg == "--eval") {
+            if (!takeValue()) {
+                return std::nullopt;
+            }
+            options.mode = Options::Mode::Eval;
+            options.expression = value;
+            evalOptions.push_back(arg);
+            continue;
+        }
+        bool matched = false;
+        for (const IntOption& option : kIntOptions) {
+            if (arg != option.name) {
+                continue;
+            }
+            if (!takeValue()) {
+                return std::nullopt;
+            }
+            if (!ParseInt(value, options.*option.member)) {
+                error = "option '" + arg + "' needs a whole number, not '" + value + "'";
+                return std::nullopt;
+            }
+            (option.forEval ? evalOptions : runOptions).push_back(arg);
+            matched = true;
+        }
+        if (matched) {
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option '" + args[a] + "' (try 'zelq --help')";
+            return std::nullopt;
+        }
+        files.push_back(arg);
+    }
+
+    if (options.mode == Options::Mode::Eval) {
+        if (!runOptions.empty() || !files.empty()) {
+            error = "'--eval' takes no method file and no '" +
+                    (runOptions.empty() ? files.front() : runOptions.front()) + "'";
+            return std::nullopt;
+        }
+        return options;
+    }
+    if (!evalOptions.empty()) {
+        error = "option '" + evalOptions.front() + "' is only for '--eval'";
+        return std::nullopt;
+    }
+    if (files.size() > 1) {
+        error = "one method file at most, not '" + files[0] + "' and '" + files[1] + "'";
+        return std::nullopt;
+    }
+    if (!files.empty()) {
+        options.file = files.front();
+    }
+    return options;
+}
+
+std::string Usage() {
+    return "Usage: zelq [--stage N] [--flags F] [--wide] [FILE]\n"
+           "       zelq --eval EXPR [--n N] [--i I] [--j J] [--k K]\n"
+           "       zelq --help | --version\n"
+           "\n"
+           "Runs the Zelq method in FILE (standard input when FILE is absent or '-') for N\n"
+           "bells and prints its place notation.\n"
+           "\n"
+           "  --stage N   number of bells (default 8); above 33 writes every place as {n}\n"
+           "  --flags F   output style (default 49): 0-2 cross character '-', 'x', 'X';\n"
+           "              +4 mirror shorthand, +16 explicit place 1, +32 explicit top place\n"
+           "  --wide      write every place as a decimal number in braces\n"
+           "  --eval EXPR evaluate one integer expression with the variables N, I, J, K\n"
+           "\n"
+           "Exit status: 0 success, 1 the method or expression failed, 2 bad usage or\n"
+           "unreadable file.\n";
+}
+
+} // namespace zelqtool

@@ -1,0 +1,89 @@
+// zelq: runs a Zelq method file through libzelq.so and prints its place notation, or
+// evaluates one expression.
+
+#include "Messages.h"
+#include "Options.h"
+#include "Zelq.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The whole file as bytes; false when it cannot be opened or read (a directory, say).
+bool ReadMethod(const std::string& file, std::string& text) {
+    std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        text.append(buffer, got);
+    }
+    const bool ok = !std::ferror(in);
+    if (in != stdin) {
+        std::fclose(in);
+    }
+    return ok;
+}
+
+int RunMethod(const zelqtool::Options& options) {
+    const std::string name = options.file == "-" ? "<stdin>" : options.file;
+    Zelq zelq;
+    if (!ReadMethod(options.file, zelq.m_strText)) {
+        std::cerr << "zelq: " << name << ": " << res::ZelqMessage(res::kUnreadableFileError)
+                  << "\n";
+        return kExitUsage;
+    }
+    if (zelq.ProcessZelq(options.stage, options.wide, options.flags, false) == 0) {
+        std::cerr << "zelq: " << name << ": " << res::ZelqMessage(zelq.m_nError) << " (error "
+                  << zelq.m_nError << ")\n";
+        return kExitFailed;
+    }
+    std::cout << zelq.m_strNotation << "\n";
+    return kExitOk;
+}
+
+int Evaluate(const zelqtool::Options& options) {
+    ExpressionParser<int> parser;
+    parser.N = options.n;
+    parser.I = options.i;
+    parser.J = options.j;
+    parser.K = options.k;
+    if (!parser.Evaluate(options.expression)) {
+        std::cerr << "zelq: " << parser.error << "\n";
+        return kExitFailed;
+    }
+    std::cout << parser.result << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = zelqtool::ParseOptions({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::cerr << "zelq: " << error << "\n";
+        return kExitUsage;
+    }
+    switch (options->mode) {
+    case zelqtool::Options::Mode::Help:
+        std::cout << zelqtool::Usage();
+        return kExitOk;
+    case zelqtool::Options::Mode::Version:
+        std::cout << "zelq " ZELQ_TOOL_VERSION "\n";
+        return kExitOk;
+    case zelqtool::Options::Mode::Eval:
+        return Evaluate(*options);
+    case zelqtool::Options::Mode::Run:
+        break;
+    }
+    return RunMethod(*options);
+}
