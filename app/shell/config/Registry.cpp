@@ -1,7 +1,5 @@
 #include "Registry.h"
 
-#include "RegistryBackend.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -12,8 +10,15 @@ namespace {
 constexpr DWORD kNameChars = 260;  // longest value name read, 259 characters and the zero
 constexpr DWORD kDataBytes = 2048; // largest value data read
 
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Value names compare as the registry compares them: letters without case.
 bool SameName(std::string_view a, std::string_view b) {
-    return SameValueName(std::string(a), std::string(b));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 std::uint32_t LowBytesFirst(const BYTE* data, DWORD size) {
