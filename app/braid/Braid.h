@@ -1,0 +1,87 @@
+#pragma once
+
+// The braid model: a colour band for every bell, moved change by change through the method's
+// change list and drawn as a braid that scrolls up a drawing surface. It knows nothing of
+// windows; the view and the headless modes hand it a CDrawingSurface.
+//
+//   CBraid braid;                          // reads "Zoom" (writes "12" when it is missing)
+//   braid.SetMethod("None", 100, 400);     // zoom 12: 8 bells, every change a cross
+//   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
+
+#include "PlaceNotation.h"
+#include "Registry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDrawingSurface;
+
+// One position of the row: the colour of the bell standing there and which bell it is.
+struct BellColour {
+    std::uint32_t colour; // band colour, 0x00BBGGRR
+    int bell;             // bell number counted from 0 (0 is the treble)
+};
+
+class CBraid {
+public:
+    static constexpr std::uint32_t kOddStageColour = 0x000000FF; // column right of an odd stage
+    static constexpr std::uint32_t kFillerColour = 0x00FFFFFF;   // the rest of the row
+    static constexpr int kRoundsBeepHz = 1500;                   // beep at a lead end at rounds
+    static constexpr int kRoundsBeepMs = 40;                     //
+
+    // Opens the model's own configuration store and reads "Zoom" (missing or 0: 12, written
+    // back). No table and no method until the first rebuild; Step draws nothing before it.
+    CBraid();
+    CBraid(const CBraid&) = delete;
+    CBraid& operator=(const CBraid&) = delete;
+
+    // Selects the method `name` (catalogue entry m_nMethod, or the built-in "None") and
+    // rebuilds for a width × height surface. True when it loaded.
+    bool SetMethod(const std::string& name, int width, int height);
+
+    // Sizes the model to a width × height surface: as many bells as bands of "Zoom" pixels fit
+    // (the method's header may lower that), colours from the current settings, back to rounds.
+    // A failed load selects "None" (index 0), writes "Method" 0, leaves black bands in their
+    // home positions and returns false; showing the error and reloading is the caller's.
+    bool Rebuild(int width, int height);
+
+    // As Rebuild, keeping the size and zoom, with the method read from the file at `path` for
+    // at most `stage` bells instead of from the catalogue. The selected method and "Method" are
+    // not changed. For the headless modes.
+    bool RebuildFromFile(const std::string& path, int stage);
+
+    // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
+    // m_nBottom and scrolls the surface up by one row after each. At a return to rounds after a
+    // whole lead or more it beeps when "Beep" is set. Nothing happens without a method. The
+    // walk never leaves the table, whatever the list holds: places above the stage are skipped,
+    // negative values end the change, and a cursor past the list's end restarts it.
+    void Step(CDrawingSurface& surface);
+
+    // True when every position holds its own bell.
+    bool IsRounds() const;
+
+    int m_nBells = 0;                    // positions in the table; after a load, the stage
+    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 20
+    int m_nWidth = 0;                    // surface width in pixels
+    int m_nHeight = 0;                   // surface height in pixels
+    int m_nBottom = 0;                   // the row drawn into: m_nHeight − 1
+    int m_nMethod = 0;                   // catalogue index of the method; callers set it
+    std::string m_strMethod = "None";    // name of the method; "None" is the built-in one
+    std::vector<BellColour> m_table;     // one entry per position, replaced by each rebuild
+    CPlaceNotation m_notation;           // the method, its change list, stage and counters
+    CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
+    int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
+    CRegistry m_config;                  // the model's own Config store, opened for its life
+
+private:
+    template <typename LoadMethod>
+    bool RebuildWith(int bells, bool fromCatalogue, LoadMethod load);
+    void ColourBells(); // spectrum, treble and tenor from fresh stores
+    int Stage() const;  // positions the walker may use: never past the table
+    int EntryAt(CPlaceNotation::Cursor cursor) const; // −2 past the end of the list
+    bool StartChange(); // moves to the next change; false without a method
+    void WalkChange();  // swaps the bands as the change says; places above the stage are skipped
+    void SwapPairs(int& i, int upTo);             // swaps (i, i + 1), (i + 2, i + 3)… below upTo
+    void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
+};

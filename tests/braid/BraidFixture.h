@@ -1,0 +1,67 @@
+#pragma once
+
+// A braid model on an in-memory configuration store with the first-start defaults, and the
+// beeps it makes recorded instead of sounded.
+
+#include "Beep.h"
+#include "Braid.h"
+#include "ConfigKeys.h"
+#include "DrawingSurface.h"
+#include "MemoryRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BraidFixture : public testing::Test {
+protected:
+    BraidFixture() {
+        for (auto [name, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"Beep", "1"}, {"Show Treble", "0"}, {"Show Tenor", "0"}, {"Zoom", "12"}})
+            PutConfig(name, text);
+        for (auto [name, text] :
+             std::vector<std::pair<std::string, std::string>>{{"Bottom", "460.000000"},
+                                                              {"Top", "620.000000"},
+                                                              {"Intensity", "1.230000"},
+                                                              {"Gamma", "2.200000"},
+                                                              {"Red X", "0.670000"},
+                                                              {"Red Y", "0.330000"},
+                                                              {"Green X", "0.210000"},
+                                                              {"Green Y", "0.710000"},
+                                                              {"Blue X", "0.150000"},
+                                                              {"Blue Y", "0.060000"},
+                                                              {"White X", "0.312700"},
+                                                              {"White Y", "0.329100"}})
+            m_store->Put(kWavelengthKey, name, platform::RegistryValue::Text(text));
+        platform::SetBeepHandler([this](int hz, int ms) { m_beeps.emplace_back(hz, ms); });
+    }
+    ~BraidFixture() override { platform::SetBeepHandler({}); }
+
+    void PutConfig(const std::string& name, const std::string& text) {
+        m_store->Put(kConfigKey, name, platform::RegistryValue::Text(text));
+    }
+
+    // The bells of the braid's current row as symbols, "123456" for rounds.
+    static std::string Row(const CBraid& braid) {
+        std::string row;
+        for (int k = 0; k < braid.m_notation.m_nStage; ++k)
+            row += braid.m_notation.m_strBells.at(braid.m_table.at(k).bell);
+        return row;
+    }
+
+    // Replaces the braid's change list, as a load would, and restarts the walker.
+    static void UseList(CBraid& braid, const std::vector<int>& list) {
+        braid.m_notation.m_changes = list;
+        braid.m_notation.m_nEntries = static_cast<int>(list.size());
+        braid.m_nPlace = CPlaceNotation::kEndOfList;
+        braid.m_cursor = 0;
+    }
+
+    std::shared_ptr<platform::MemoryRegistry> m_store =
+        std::make_shared<platform::MemoryRegistry>();
+    platform::ScopedRegistryBackend m_backend{m_store};
+    std::vector<std::pair<int, int>> m_beeps; // (frequency, milliseconds) of each beep
+};
