@@ -208,6 +208,18 @@ TEST_F(SettingsStoreTest, directoryInPlaceOfTheFileReadsAsMissing) {
     EXPECT_EQ(again.CountExisting(), 0u);
 }
 
+// Reading a FIFO would wait for a writer for ever; the program must still start.
+TEST_F(SettingsStoreTest, fifoInPlaceOfTheFileReadsAsMissing) {
+    ASSERT_TRUE(QDir().mkpath(m_config.Path() + "/Qerano"));
+    ASSERT_EQ(mkfifo(m_config.FilePath().toLocal8Bit().constData(), 0600), 0);
+    CRegistry config;
+    Open(config);
+    EXPECT_EQ(ReadZoom(config), 12);
+    ApplyDefaults(config);
+    EXPECT_EQ(config.CountExisting(), 9u); // all in the snapshot, none in the store
+    EXPECT_FALSE(QFileInfo(m_config.FilePath()).isFile());
+}
+
 TEST_F(SettingsStoreTest, unreadableFileReadsAsMissingAndIsKept) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "file permissions do not bind the super-user";

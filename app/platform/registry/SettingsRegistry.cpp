@@ -159,24 +159,41 @@ bool SafeToWrite(const QSettings& settings) {
     return true;
 }
 
+// The user's settings file where QSettings places it for "Qerano"/"Vantrel" (following
+// QSettings::setPath), found without reading it: a probe under a name no file has gives the
+// directory.
+QString UserSettingsFile() {
+    const QString probe = QStringLiteral("Vantrel-settings-path-probe");
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, probe, probe);
+    const QString configDir = QFileInfo(QFileInfo(settings.fileName()).path()).path();
+    return configDir + QStringLiteral("/Qerano/Vantrel.conf");
+}
+
 class SettingsKey : public RegistryKey {
 public:
-    SettingsKey(const QString& group, bool writable)
-        : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Qerano"),
-                     QStringLiteral("Vantrel")) {
-        m_settings.setFallbacksEnabled(false); // system-wide files are no part of the user's key
-        m_bWritable = writable && SafeToWrite(m_settings);
+    SettingsKey(const QString& group, bool writable) {
+        const QString fileName = UserSettingsFile();
+        const QFileInfo info(fileName);
+        if (info.exists() && !info.isFile()) {
+            return; // a directory, FIFO or device: reading could fail or wait for ever
+        }
+        // Named by its file, QSettings reads no system-wide fallbacks: only the user's key.
+        m_settings = std::make_unique<QSettings>(fileName, QSettings::NativeFormat);
+        m_bWritable = writable && SafeToWrite(*m_settings);
         if (!group.isEmpty()) {
-            m_settings.beginGroup(group);
+            m_settings->beginGroup(group);
         }
     }
 
     std::vector<NamedValue> Values() override {
         std::vector<NamedValue> values;
-        for (const QString& key : m_settings.childKeys()) {
+        if (!m_settings) {
+            return values;
+        }
+        for (const QString& key : m_settings->childKeys()) {
             std::string name = NameOfKey(key);
             if (FindName(values, name) == nullptr) { // the first of names differing in case wins
-                values.push_back({name, ToRegistryValue(m_settings.value(key))});
+                values.push_back({name, ToRegistryValue(m_settings->value(key))});
             }
         }
         return values;
@@ -192,7 +209,7 @@ public:
             return ERROR_INVALID_PARAMETER;
         }
         QStringList same = KeysNamed(name);
-        m_settings.setValue(same.isEmpty() ? *key : same.front(), *variant);
+        m_settings->setValue(same.isEmpty() ? *key : same.front(), *variant);
         return Flush();
     }
 
@@ -205,7 +222,7 @@ public:
             return ERROR_FILE_NOT_FOUND;
         }
         for (const QString& key : same) {
-            m_settings.remove(key);
+            m_settings->remove(key);
         }
         return Flush();
     }
@@ -224,7 +241,7 @@ private:
     // The settings keys that name this value, in any letter case.
     QStringList KeysNamed(const std::string& name) const {
         QStringList keys;
-        for (const QString& key : m_settings.childKeys()) {
+        for (const QString& key : m_settings->childKeys()) {
             if (SameValueName(NameOfKey(key), name)) {
                 keys << key;
             }
@@ -233,12 +250,13 @@ private:
     }
 
     LONG Flush() {
-        m_settings.sync();
-        return m_settings.status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        m_settings->sync();
+        return m_settings->status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     }
 
-    QSettings m_settings;     // the per-user settings, inside the key's group
-    bool m_bWritable = false; // opened for writing, on a file that may be written
+    std::unique_ptr<QSettings> m_settings; // the user's settings in the key's group; none when
+                                           // the file's place holds no regular file
+    bool m_bWritable = false;              // opened for writing, on a file that may be written
 };
 
 } // namespace

@@ -12,7 +12,9 @@
 //
 // Every write and delete is synced before it returns; QSettings replaces the file atomically.
 // A file that QSettings could not read or parse is never written: keys on it refuse writes
-// until the file changes, so nothing the program did not set is lost.
+// until the file changes, so nothing the program did not set is lost. When the file's place
+// holds a directory, FIFO or device, the key is empty and refuses writes (nothing blocks).
+// System-wide settings files are not read: the key is the user's alone.
 
 #include "RegistryBackend.h"
 
