@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageBus.h"
+#include "MethodCatalogue.h"
 #include "Registry.h"
 #include "ToolSlot.h"
 
@@ -149,4 +151,21 @@ private:
     platform::CToolSlot m_colourTool;   // Tools > Colour Adjustment
 
     // --- Members added for the catalogue, menu and tools go below this line ---
+public:
+    void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
+    void OnToolsZelqTest();                                  // 32784: start the Zelq test tool
+    void OnToolsColour();                                    // 32785: start the colour tool
+    void OnHelpOnline();                                     // 32804: open the help page
+    void OnAppAbout();                                       // 57664: the About box
+    QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
+    const platform::CToolSlot& ZelqTestTool() const { return m_zelqTestTool; }
+    const platform::CToolSlot& ColourTool() const { return m_colourTool; }
+
+private:
+    void UpdateViewMenu(); // the View menu's check marks, as it opens
+    void ShowMethodList(); // the method list's items from the catalogue, "None" selected
+    void setupMessages();  // tools' ends and the session bus' messages to their handlers
+
+    CMethodCatalogue m_catalogue{m_methods}; // the catalogue over m_methods; the list's items
+    platform::CMessageReceiver m_messages;   // messages 0x8001 to 0x8003 from other programs
 };

@@ -1,19 +1,61 @@
 // The method catalogue: the method list, its cleaning and the files dropped on the window.
 #include "CMainFrame.h"
 
+#include "MethodName.h"
+
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
 
 void CMainFrame::FillMethodList() {
-    MethodList().clear();
-    MethodList().addItem(QStringLiteral("None"));
-    MethodList().setCurrentIndex(0);
+    m_catalogue.FillMethodList();
+    ShowMethodList();
 }
 
-void CMainFrame::CloseGap(int) {}
-
-bool CMainFrame::GetMethodName(const std::string&, std::string& name) {
-    name.clear();
-    return false;
+void CMainFrame::ShowMethodList() {
+    const QSignalBlocker quiet(m_pMethodList);
+    m_pMethodList->clear();
+    for (const std::string& name : m_catalogue.Items()) {
+        m_pMethodList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    m_pMethodList->setCurrentIndex(0);
 }
 
-void CMainFrame::OnDropFiles(const QStringList&) {}
+void CMainFrame::CloseGap(int index) {
+    m_catalogue.CloseGap(index);
+}
+
+bool CMainFrame::GetMethodName(const std::string& path, std::string& name) {
+    return ::GetMethodName(path, name);
+}
+
+void CMainFrame::OnDropFiles(const QStringList& paths) {
+    activateWindow();
+    std::vector<std::string> files;
+    for (const QString& path : paths) {
+        files.push_back(QFile::encodeName(path).toStdString());
+    }
+    const CMethodCatalogue::DropChoice choice = m_catalogue.OnDropFiles(files);
+    ShowMethodList();
+    if (choice.item >= 0) {
+        std::string name = choice.name;
+        SelectMethod(name, choice.item);
+        m_pMethodList->setCurrentIndex(choice.item);
+    }
+}
+
+void CMainFrame::OpenCommandLineFiles(const QStringList& arguments) {
+    QStringList paths;
+    bool optionsEnd = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnd && argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (optionsEnd || !argument.startsWith('-')) {
+            paths << QFileInfo(argument).absoluteFilePath(); // the catalogue keeps full paths
+        }
+    }
+    if (!paths.isEmpty()) {
+        OnDropFiles(paths);
+    }
+}

@@ -1,0 +1,53 @@
+#include "CAboutDlg.h"
+
+#include "AppIcon.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+constexpr int kIdOk = 1; // the OK button's identifier
+
+// Dialog units of the 8-point dialog font in pixels: 1.5 across, 1.625 down.
+QRect Dlu(int x, int y, int cx, int cy) {
+    return QRect(x * 3 / 2, y * 13 / 8, cx * 3 / 2, cy * 13 / 8);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("100"));
+    setWindowTitle(QStringLiteral("About Vantrel"));
+    setFixedSize(Dlu(0, 0, 235, 55).size());
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcon().pixmap(32, 32));
+    icon->setGeometry(QRect(Dlu(11, 17, 0, 0).topLeft(), QSize(32, 32)));
+
+    auto* version = new QLabel(QStringLiteral("Vantrel Version 1.6"), this);
+    version->setGeometry(Dlu(40, 10, 119, 8).adjusted(0, 0, 0, 4));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(kIdOk));
+    ok->setGeometry(Dlu(178, 7, 50, 16));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool CAboutDlg::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        // Changing the widget's flags would hide it (and end its modal loop); the platform
+        // window takes the flag in place.
+        if (QWindow* window = windowHandle()) {
+            window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+        }
+        raise();
+    }
+    return handled;
+}
