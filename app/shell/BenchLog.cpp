@@ -37,6 +37,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_nPaints;
         if (event->type() == QEvent::Paint && !m_bFirstSeen && m_frame.ChangesDrawn() > 0) {
             m_bFirstSeen = true;
             std::printf("first-change-epoch-ms %lld\n", QDateTime::currentMSecsSinceEpoch());
@@ -61,6 +63,7 @@ private:
     QElapsedTimer m_started;      // since the log began
     bool m_bFirstSeen = false;    // the first change has been painted
     quint64 m_nChangesAtLast = 0; // count at the last report
+    quint64 m_nPaints = 0;        // paints of the view since the last report
     double m_nCpuAtLast = 0;      // CPU seconds at the last report
 };
 

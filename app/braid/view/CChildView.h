@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CBraid.h"
+#include "Braid.h"
 #include "CFullScreenWindow.h"
 #include "DrawingSurface.h"
 

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures the running program on a virtual X server (1920 × 1080, so the braid view is 1200
+# pixels wide) at zoom 12: changes drawn per second, CPU use while running and while paused,
+# and the time from launch to the first change on the screen.
+#   bash scripts/bench-ui.sh [BUILD_DIR]     (default: build; builds the vantrel target)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+run_seconds=12   # whole run
+pause_at=7       # the braid pauses here; the seconds before it are the running figures
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+fi
+cmake --build "$build" --target vantrel >/dev/null
+
+config=$(mktemp -d)
+log=$(mktemp)
+trap 'rm -rf "$config" "$log"' EXIT
+mkdir -p "$config/Qerano"
+cat > "$config/Qerano/Vantrel.conf" <<'CONF'
+[Config]
+Defaults=1
+Beep=0
+Show Treble=1
+Show Tenor=0
+Show Info=1
+Show Controls=1
+Show Options=1
+Zoom=12
+Speed=0
+CONF
+
+export XDG_CONFIG_HOME=$config VANTREL_BENCH_LOG=1 VANTREL_BENCH_PAUSE_AT=$pause_at
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+    launched=$(date +%s%3N)
+    echo "launch-epoch-ms $launched"
+    "$1" & pid=$!
+    sleep "$2"
+    kill $pid; wait $pid 2>/dev/null || true' _ "$build/app/shell/vantrel" "$run_seconds" > "$log"
+
+awk -v pause_at="$pause_at" '
+    /^launch-epoch-ms/ { launch = $2 }
+    /^first-change-epoch-ms/ { first = $2 }
+    /^t / {
+        t = $2; changes = $4; paints = $6; cpu = $8; paused = $10
+        if (!paused && t > 2 && t <= pause_at) { rc += changes; rp += paints; rcpu += cpu; rn++ }
+        if (paused && t > pause_at + 1) { pcpu += cpu; pn++ }
+    }
+    END {
+        if (first == "" || rn == 0) { print "no measurements taken"; exit 1 }
+        printf "launch to first change drawn: %d ms\n", first - launch
+        printf "changes drawn per second (zoom 12, 1200-pixel view): %.0f\n", rc / rn
+        printf "view repaints per second: %.0f\n", rp / rn
+        printf "CPU while running: %.0f%%\n", 100 * rcpu / rn
+        if (pn > 0) printf "CPU while paused: %.1f%%\n", 100 * pcpu / pn
+    }' "$log"

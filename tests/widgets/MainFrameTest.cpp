@@ -1,0 +1,479 @@
+// The main window on the offscreen platform: the loop's keys, method errors, the toolbars'
+// settings and floating, the view's size handling and the loop's end.
+#include "Beep.h"
+#include "CChildView.h"
+#include "CMainFrame.h"
+#include "CMyDialog.h"
+#include "CMyToolBar.h"
+#include "CommandIds.h"
+#include "ConfigKeys.h"
+#include "FloatingToolBar.h"
+#include "Messages.h"
+#include "support/TempConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Settings of a second start: every toolbar shown, treble highlight on, tenor off.
+const char* const kSettings = "[Config]\n"
+                              "Defaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\n"
+                              "Show Info=1\nShow Controls=1\nShow Options=1\nZoom=12\n";
+
+// The offscreen platform notes every window operation it cannot do; those notes say nothing
+// about the program.
+QtMessageHandler g_testHandler = nullptr; // QtTest's own handler, for everything else
+
+void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+        g_testHandler(type, context, message);
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void functionKeysToggleOnlyOutsideFullScreen_data();
+    void functionKeysToggleOnlyOutsideFullScreen();
+    void spacePausesInBothModesAndReachesFocusedWidget_data();
+    void spacePausesInBothModesAndReachesFocusedWidget();
+    void escapeOutsideFullScreenDoesNothing();
+    void leavingFullScreenClearsViewAndRestoresSize();
+
+    void failingMethodShowsErrorAndFallsBackToNone();
+    void choosingCurrentEntryDoesNothing();
+    void formatForDisplay_data();
+    void formatForDisplay();
+
+    void zoomSliderWritesZoomAndRebuildsOnce();
+    void checkBoxesWriteSettingsAndRebuildOnce();
+    void speedSliderWritesSpeed();
+
+    void heightChangeMovesDrawingRowOnly();
+    void widthChangeRebuilds();
+    void zeroSizeChangesNothing();
+
+    void narrowWindowFloatsToolbarsWideOneDocks();
+    void minimisedWindowFloatsNothing();
+    void braidWidthFollowsScreenWidth_data();
+    void braidWidthFollowsScreenWidth();
+
+    void loopEndsWhenWindowCloses();
+    void loopEndsWhenFrameIsDeletedDuringEvents();
+    void pausedLoopWaitsForEvents();
+    void rebuildMessageRebuildsAtViewSize();
+
+private:
+    CBraid& Braid() { return m_frame->View().m_braid; }
+    void PressKey(int key); // through the main window, as the window system delivers it
+    void StepUntilRow(int row);
+    void AddMethod(const QString& name, const QByteArray& text);
+    static std::string Setting(const char* name); // a Config value as the store has it now
+
+    std::unique_ptr<TempConfigDir> m_config;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::vector<std::pair<int, int>> m_beeps; // (Hz, ms) of every beep
+    QTemporaryDir m_methods;                  // method files of a test
+};
+
+void MainFrameTest::initTestCase() {
+    g_testHandler = qInstallMessageHandler(DropPlatformNotes);
+}
+
+void MainFrameTest::init() {
+    m_beeps.clear();
+    platform::SetBeepHandler([this](int hz, int ms) { m_beeps.emplace_back(hz, ms); });
+    m_config = std::make_unique<TempConfigDir>();
+    QVERIFY(m_config->IsValid());
+    m_config->WriteFile(kSettings);
+    m_frame = std::make_unique<CMainFrame>();
+    QVERIFY(m_frame->LoadFrame());
+    m_frame->LayoutPanes();
+    m_frame->resize(1000, 600);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(Braid().m_notation.Load("None", 0));
+    m_frame->RefreshPanes();
+    m_frame->activateWindow();
+    m_frame->View().setFocus();
+}
+
+void MainFrameTest::cleanup() {
+    m_frame.reset();
+    m_config.reset();
+    platform::SetBeepHandler({});
+}
+
+void MainFrameTest::PressKey(int key) {
+    QTest::keyClick(m_frame->windowHandle(), static_cast<Qt::Key>(key));
+}
+
+void MainFrameTest::StepUntilRow(int row) {
+    for (int i = 0; i < 100 && Braid().m_notation.m_nRow < row; ++i)
+        m_frame->IdleStep();
+}
+
+std::string MainFrameTest::Setting(const char* name) {
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+    return config.Entry(name).Text();
+}
+
+void MainFrameTest::AddMethod(const QString& name, const QByteArray& text) {
+    const QString path = m_methods.filePath(name + ".zelq");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const int number = m_frame->MethodList().count();
+    m_config->WriteFile(m_config->ReadFile() + "\n[Methods]\n" + std::to_string(number) + "=" +
+                        path.toStdString() + "\n");
+    m_frame->MethodList().addItem(name);
+}
+
+// --- Keys ---
+
+void MainFrameTest::functionKeysToggleOnlyOutsideFullScreen_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("F5 source pane") << int(Qt::Key_F5) << "source";
+    QTest::newRow("F6 notation pane") << int(Qt::Key_F6) << "notation";
+    QTest::newRow("F7 Info bar") << int(Qt::Key_F7) << "info";
+    QTest::newRow("F8 Controls bar") << int(Qt::Key_F8) << "controls";
+    QTest::newRow("F9 Options bar") << int(Qt::Key_F9) << "options";
+}
+
+void MainFrameTest::functionKeysToggleOnlyOutsideFullScreen() {
+    QFETCH(int, key);
+    QFETCH(QString, window);
+    const std::map<QString, QWidget*> windows = {{"source", &m_frame->SourcePane()},
+                                                 {"notation", &m_frame->NotationPane()},
+                                                 {"info", &m_frame->InfoBar()},
+                                                 {"controls", &m_frame->ControlsBar()},
+                                                 {"options", &m_frame->OptionsBar()}};
+    QWidget* target = windows.at(window);
+    QVERIFY(target->isVisible());
+
+    PressKey(key);
+    QVERIFY(!target->isVisible());
+    PressKey(key);
+    QVERIFY(target->isVisible());
+
+    PressKey(Qt::Key_F12);
+    QVERIFY(m_frame->IsFullScreen());
+    PressKey(key);
+    QVERIFY(target->isVisible());
+    PressKey(Qt::Key_F12);
+    QVERIFY(!m_frame->IsFullScreen());
+}
+
+void MainFrameTest::spacePausesInBothModesAndReachesFocusedWidget_data() {
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("normal") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void MainFrameTest::spacePausesInBothModesAndReachesFocusedWidget() {
+    QFETCH(bool, fullScreen);
+    if (fullScreen)
+        PressKey(Qt::Key_F12);
+    QPlainTextEdit& edit = m_frame->SourcePane().Edit();
+    edit.setPlainText("ab");
+    edit.moveCursor(QTextCursor::End);
+    m_frame->SourcePane().activateWindow();
+    edit.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&m_frame->SourcePane()));
+
+    QTest::keyClick(m_frame->SourcePane().windowHandle(), Qt::Key_Space);
+    QVERIFY(m_frame->IsPaused());
+    QCOMPARE(edit.toPlainText(), QString("ab "));
+    QCOMPARE(m_frame->IsFullScreen(), fullScreen);
+
+    const quint64 drawn = m_frame->ChangesDrawn();
+    m_frame->IdleStep();
+    QCOMPARE(m_frame->ChangesDrawn(), drawn);
+
+    QTest::keyClick(m_frame->SourcePane().windowHandle(), Qt::Key_Space);
+    QVERIFY(!m_frame->IsPaused());
+    QCOMPARE(edit.toPlainText(), QString("ab  "));
+}
+
+void MainFrameTest::escapeOutsideFullScreenDoesNothing() {
+    StepUntilRow(3);
+    const int row = Braid().m_notation.m_nRow;
+    PressKey(Qt::Key_Escape);
+    QVERIFY(!m_frame->IsFullScreen());
+    QVERIFY(!m_frame->IsPaused());
+    QVERIFY(m_frame->SourcePane().isVisible());
+    QCOMPARE(Braid().m_notation.m_nRow, row);
+}
+
+void MainFrameTest::leavingFullScreenClearsViewAndRestoresSize() {
+    const int width = Braid().m_nWidth;
+    const int height = Braid().m_nHeight;
+    StepUntilRow(3);
+    PressKey(Qt::Key_F12);
+    QVERIFY(m_frame->View().FullScreenWindow().isVisible());
+    QCOMPARE(Braid().m_nWidth, m_frame->View().FullScreenWindow().width());
+
+    PressKey(Qt::Key_Escape);
+    QVERIFY(!m_frame->IsFullScreen());
+    QVERIFY(!m_frame->View().FullScreenWindow().isVisible());
+    QCOMPARE(Braid().m_nWidth, width);
+    QCOMPARE(Braid().m_nHeight, height);
+    QCOMPARE(Braid().m_notation.m_nLead, 0); // restarted from rounds
+    const CDrawingSurface& surface = m_frame->View().Surface();
+    for (int y : {0, surface.Height() / 2, surface.Height() - 1})
+        for (int x : {0, surface.Width() / 2, surface.Width() - 1})
+            QCOMPARE(surface.Pixel(x, y), 0x00FFFFFFu);
+}
+
+// --- Method selection and errors ---
+
+void MainFrameTest::failingMethodShowsErrorAndFallsBackToNone() {
+    const QByteArray source = "no header here.";
+    AddMethod("Broken", source);
+    const int bells = Braid().m_nWidth / 12;
+
+    emit m_frame->MethodList().activated(1);
+
+    const QString expected = QString::fromLatin1(res::ZelqMessage(10).data()) + "\n\n" + source;
+    QCOMPARE(m_frame->ErrorPane().Edit().toPlainText(), expected);
+    QVERIFY(m_frame->ErrorPane().isVisible());
+    QCOMPARE(m_beeps, (std::vector<std::pair<int, int>>{{440, 1000}}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
+    QCOMPARE(Braid().m_nMethod, 0);
+    QCOMPARE(Braid().m_strMethod, std::string("None"));
+    QCOMPARE(Braid().m_notation.m_nStage, bells);
+    QCOMPARE(m_frame->NotationPane().windowTitle(),
+             QString("Vantrel - Place Notation - None %1").arg(bells));
+}
+
+void MainFrameTest::choosingCurrentEntryDoesNothing() {
+    m_frame->ErrorPane().show();
+    std::string name = "unchanged";
+    m_frame->SelectMethod(name, 0);
+    QVERIFY(m_frame->ErrorPane().isVisible());
+    QCOMPARE(name, std::string("unchanged"));
+}
+
+void MainFrameTest::formatForDisplay_data() {
+    QTest::addColumn<QString>("notation");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("places up to 33 lose braces") << "{1}{12}."
+                                                 << "112.";
+    QTest::newRow("a place above 33 keeps them") << "{1}{36}."
+                                                 << "{1}{36}.";
+    QTest::newRow("33 itself") << "x{33}x"
+                               << "x33x";
+    QTest::newRow("no braces") << "x16x12"
+                               << "x16x12";
+}
+
+void MainFrameTest::formatForDisplay() {
+    QFETCH(QString, notation);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(CMainFrame::FormatForDisplay(notation.toStdString())), shown);
+}
+
+// --- Toolbar settings ---
+
+void MainFrameTest::zoomSliderWritesZoomAndRebuildsOnce() {
+    StepUntilRow(3);
+    auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER));
+    QVERIFY(slider);
+    for (int zoom = 12; zoom >= 5; --zoom) // a drag writes every step
+        slider->setValue(zoom);
+    QCOMPARE(Setting("Zoom"), std::string("5"));
+
+    m_frame->IdleStep();
+    QCOMPARE(Braid().m_nZoom, 5);
+    QCOMPARE(Braid().m_notation.m_nLead, 0); // rebuilt after drawing its change
+    auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_ZOOM_LABEL));
+    QCOMPARE(label->text(), QString("5"));
+    m_frame->IdleStep();
+    QCOMPARE(Braid().m_notation.m_nLead, 1); // stepped, not rebuilt again
+}
+
+void MainFrameTest::checkBoxesWriteSettingsAndRebuildOnce() {
+    auto* tenor = m_frame->findChild<QCheckBox*>(QString::number(ids::ID_SHOW_TENOR));
+    QVERIFY(tenor && !tenor->isChecked());
+    StepUntilRow(3);
+    tenor->click();
+    QCOMPARE(Setting("Show Tenor"), std::string("1"));
+    QVERIFY(m_frame->OptionsBar().m_bTenorChanged);
+    tenor->click();
+    QCOMPARE(Setting("Show Tenor"), std::string("0"));
+    QVERIFY(m_frame->OptionsBar().m_bTenorChanged);
+
+    m_frame->IdleStep();
+    QCOMPARE(Braid().m_notation.m_nLead, 0);
+    QVERIFY(!m_frame->OptionsBar().m_bTenorChanged);
+    m_frame->IdleStep();
+    QCOMPARE(Braid().m_notation.m_nLead, 1);
+}
+
+void MainFrameTest::speedSliderWritesSpeed() {
+    auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_SPEED_SLIDER));
+    QVERIFY(slider);
+    QCOMPARE(slider->value(), CMyToolBar::kUnlimited); // missing means as fast as drawing allows
+    slider->setValue(30);
+    QCOMPARE(m_frame->ControlsBar().m_nSpeed, 30);
+    QCOMPARE(Setting("Speed"), std::string("30"));
+    slider->setValue(CMyToolBar::kUnlimited);
+    QCOMPARE(m_frame->ControlsBar().m_nSpeed, 0);
+    QCOMPARE(Setting("Speed"), std::string("0"));
+}
+
+// --- The view's size ---
+
+void MainFrameTest::heightChangeMovesDrawingRowOnly() {
+    StepUntilRow(3);
+    const int width = Braid().m_nWidth;
+    const int row = Braid().m_notation.m_nRow;
+    m_frame->resize(m_frame->width(), m_frame->height() - 50);
+    QTRY_COMPARE(Braid().m_nHeight, m_frame->View().height());
+    QCOMPARE(Braid().m_nBottom, Braid().m_nHeight - 1);
+    QCOMPARE(Braid().m_nWidth, width);
+    QCOMPARE(Braid().m_notation.m_nRow, row); // not restarted
+    QCOMPARE(m_frame->View().Surface().Height(), m_frame->View().height());
+}
+
+void MainFrameTest::widthChangeRebuilds() {
+    StepUntilRow(3);
+    m_frame->resize(m_frame->width() - 120, m_frame->height());
+    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
+    QCOMPARE(Braid().m_notation.m_nLead, 0);
+    QCOMPARE(Braid().m_nBells, Braid().m_nWidth / 12);
+}
+
+void MainFrameTest::zeroSizeChangesNothing() {
+    StepUntilRow(3);
+    const int width = Braid().m_nWidth;
+    const int height = Braid().m_nHeight;
+    const int row = Braid().m_notation.m_nRow;
+    m_frame->View().resize(0, 0);
+    QCOMPARE(Braid().m_nWidth, width);
+    QCOMPARE(Braid().m_nHeight, height);
+    QCOMPARE(Braid().m_notation.m_nRow, row);
+}
+
+// --- Toolbars ---
+
+void MainFrameTest::narrowWindowFloatsToolbarsWideOneDocks() {
+    CMyToolBar& controls = m_frame->ControlsBar();
+    QVERIFY(!platform::FloatingHost(controls));
+    m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
+    QWidget* host = platform::FloatingHost(controls);
+    QVERIFY(host);
+    QCOMPARE(host->pos(), QPoint(100, 100));
+    QCOMPARE(host->windowTitle(), QString("Vantrel - Method and Zoom"));
+    QVERIFY(!(host->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(host->isVisible());
+    QVERIFY(!platform::FloatingHost(m_frame->OptionsBar())); // still fits
+
+    host->move(300, 300); // the user moved it; the next size change puts it back
+    m_frame->resize(controls.sizeHint().width() - 20, m_frame->height());
+    QCOMPARE(platform::FloatingHost(controls)->pos(), QPoint(100, 100));
+
+    PressKey(Qt::Key_F8); // hiding the bar hides its window
+    QVERIFY(!platform::FloatingHost(controls)->isVisible());
+    PressKey(Qt::Key_F8);
+    QVERIFY(platform::FloatingHost(controls)->isVisible());
+
+    m_frame->resize(controls.sizeHint().width() + 50, m_frame->height());
+    QVERIFY(!platform::FloatingHost(controls));
+    QCOMPARE(m_frame->toolBarArea(&controls), Qt::TopToolBarArea);
+    QVERIFY(controls.isVisible());
+}
+
+void MainFrameTest::minimisedWindowFloatsNothing() {
+    m_frame->showMinimized();
+    QTRY_VERIFY(m_frame->isMinimized());
+    m_frame->resize(100, m_frame->height());
+    QVERIFY(!platform::FloatingHost(m_frame->InfoBar()));
+    QVERIFY(!platform::FloatingHost(m_frame->ControlsBar()));
+    QVERIFY(!platform::FloatingHost(m_frame->OptionsBar()));
+}
+
+void MainFrameTest::braidWidthFollowsScreenWidth_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("braid");
+    QTest::newRow("1023") << 1023 << 300;
+    QTest::newRow("1024") << 1024 << 600;
+    QTest::newRow("1624") << 1624 << 600;
+    QTest::newRow("1625") << 1625 << 1200;
+}
+
+void MainFrameTest::braidWidthFollowsScreenWidth() {
+    QFETCH(int, screen);
+    QFETCH(int, braid);
+    QCOMPARE(CMainFrame::BraidWidthForScreen(screen), braid);
+}
+
+// --- The loop ---
+
+void MainFrameTest::loopEndsWhenWindowCloses() {
+    QVERIFY(m_frame->AnimateOnce());
+    QTimer::singleShot(0, m_frame.get(), [this] { m_frame->close(); });
+    int turns = 0;
+    while (m_frame->AnimateOnce() && ++turns < 1000) {
+    }
+    QVERIFY(turns < 1000);
+}
+
+void MainFrameTest::loopEndsWhenFrameIsDeletedDuringEvents() {
+    CMainFrame* frame = m_frame.release();
+    QPointer<CMainFrame> alive(frame);
+    frame->deleteLater();
+    int turns = 0;
+    while (alive && alive->AnimateOnce() && ++turns < 1000) {
+    }
+    QVERIFY(!alive);
+}
+
+void MainFrameTest::pausedLoopWaitsForEvents() {
+    PressKey(Qt::Key_Space);
+    QVERIFY(m_frame->IsPaused());
+    const quint64 drawn = m_frame->ChangesDrawn();
+    bool fired = false;
+    QTimer::singleShot(30, m_frame.get(), [&fired] { fired = true; });
+    while (!fired)
+        QVERIFY(m_frame->AnimateOnce()); // each turn blocks until an event comes
+    QCOMPARE(m_frame->ChangesDrawn(), drawn);
+    PressKey(Qt::Key_Space);
+    m_frame->AnimateOnce();
+    m_frame->AnimateOnce();
+    QVERIFY(m_frame->ChangesDrawn() > drawn);
+}
+
+void MainFrameTest::rebuildMessageRebuildsAtViewSize() {
+    StepUntilRow(3);
+    Braid().Rebuild(200, 100);
+    m_frame->OnRebuildBraid();
+    QCOMPARE(Braid().m_nWidth, m_frame->View().width());
+    QCOMPARE(Braid().m_nHeight, m_frame->View().height());
+    QCOMPARE(Braid().m_notation.m_nLead, 0);
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
