@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #ifdef VANTREL_HAVE_HEADLESS
-#include "Headless.h"
+#include "RunHeadless.h"
 #endif
 
 int main(int argc, char** argv) {
