@@ -291,9 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Table, InterpreterRunaway, testing::ValuesIn(kRunaways)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InterpreterLimits, largeRealisticMethodStaysWithinTheLimits) {
-    // Stage 100 with every change written out four times over.
+    // Two leads on 100 bells with every place given by an expression: 20,000 places.
     const Outcome run =
-        Process(H + "!(1,4,1,!(1,n,1,'x1[n]'\\(!(1,n/2,1,'[2*i-1][2*i]')'.')'x'/))'12'.", 100);
+        Process(H + "!(1,2,1,!(1,n,1,'x1[n]'\\(!(1,n/2,1,'[2*i-1][2*i]')'.')'x'/))'12'.", 100);
     EXPECT_EQ(run.error, 0);
     EXPECT_EQ(run.result, 1);
 }

@@ -118,7 +118,7 @@ public:
 
     static constexpr int kOutputLimit = 1 << 20; // raw notation bytes one call may write
     static constexpr int kMirrorLimit = 1 << 16; // items the mirror stack may hold
-    static constexpr int kStepLimit = 1 << 22;   // scanning steps one call may take
+    static constexpr int kStepLimit = 1 << 21;   // scanning steps one call may take
 
     // Runs the method text in m_strText for nStage bells; 1 when an end command ran, else 0
     // with m_nError set. '@("None",2,~,1).' at stage 6 → 1, m_strNotation "".

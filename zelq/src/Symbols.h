@@ -2,6 +2,8 @@
 
 // The character classes of the Zelq language, shared by the scanner, Emit and finalisation.
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace zelq {
@@ -11,20 +13,27 @@ inline constexpr std::string_view LowerBellSymbols = "1234567890etabcdfghjklmnpq
 inline constexpr std::string_view CrossSymbols = "-xX";
 inline constexpr int kBellCount = 33; // places that have a bell symbol
 
+// Bell number of every byte: 1 to 33 for the symbols of either case, 0 for the rest.
+inline constexpr std::array<unsigned char, 256> kBellNumbers = [] {
+    std::array<unsigned char, 256> numbers{};
+    for (std::size_t k = 0; k < BellSymbols.size(); ++k) {
+        numbers[static_cast<unsigned char>(BellSymbols[k])] = static_cast<unsigned char>(k + 1);
+        numbers[static_cast<unsigned char>(LowerBellSymbols[k])] =
+            static_cast<unsigned char>(k + 1);
+    }
+    return numbers;
+}();
+
 // 1-based bell of a symbol of either case; 0 for any other character.
 inline int BellNumber(char c) {
-    auto at = BellSymbols.find(c);
-    if (at == std::string_view::npos) {
-        at = LowerBellSymbols.find(c);
-    }
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    return kBellNumbers[static_cast<unsigned char>(c)];
 }
 
 inline bool IsBellSymbol(char c) {
-    return c != '\0' && BellNumber(c) != 0;
+    return BellNumber(c) != 0;
 }
 inline bool IsCrossSymbol(char c) {
-    return c != '\0' && CrossSymbols.find(c) != std::string_view::npos;
+    return c == '-' || c == 'x' || c == 'X';
 }
 
 // White space of the C locale, tested on the byte value; bytes from 128 up never are.
