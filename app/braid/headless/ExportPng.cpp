@@ -1,0 +1,69 @@
+#include "Braid.h"
+#include "ConfigKeys.h"
+#include "Defaults.h"
+#include "DrawingSurface.h"
+#include "HeadlessModes.h"
+#include "Messages.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace headless {
+
+namespace {
+
+// Changes that bring the braid up to the top row: each change fills zoom rows, and the bottom
+// row keeps the newest.
+std::int64_t ChangesToFill(int height, int zoom) {
+    return std::max<std::int64_t>(1, (height - 1 + zoom - 1) / zoom);
+}
+
+// The surface's logical rows, top first, as the view paints them.
+QImage ToImage(const CDrawingSurface& surface) {
+    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    const std::size_t rowBytes = static_cast<std::size_t>(surface.Width()) * 4;
+    for (int y = 0; y < surface.Height(); ++y) {
+        const int physical = (surface.Origin() + y) % surface.Height();
+        std::memcpy(image.scanLine(y),
+                    surface.Bits() + static_cast<std::size_t>(physical) * surface.Width(),
+                    rowBytes);
+    }
+    return image;
+}
+
+} // namespace
+
+int RunExportPng(const Options& options) {
+    {
+        // Settings as the program would use them: written on its first start when missing.
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        ApplyDefaults(config);
+    }
+    CBraid braid;
+    braid.SetMethod("None", options.width, options.height);
+    if (!options.method.empty() && !braid.RebuildFromFile(options.method, braid.m_nBells)) {
+        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+        std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
+        return 1;
+    }
+
+    CDrawingSurface surface(options.width, options.height);
+    const std::int64_t changes =
+        options.changes.value_or(ChangesToFill(options.height, braid.m_nZoom));
+    for (std::int64_t change = 0; change < changes; ++change)
+        braid.Step(surface);
+
+    if (!ToImage(surface).save(QFile::decodeName(options.path.c_str()), "PNG")) {
+        std::fprintf(stderr, "vantrel: cannot write %s\n", options.path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace headless

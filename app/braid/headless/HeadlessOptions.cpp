@@ -1,0 +1,184 @@
+#include "HeadlessOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace headless {
+
+namespace {
+
+// What an option sets, and what values it accepts.
+enum class Field { Mode, Stage, Changes, Width, Height, Method };
+
+struct OptionSpec {
+    std::string_view name;
+    Field field;
+    Mode mode;               // the mode it selects (Field::Mode only)
+    bool takesValue;         // followed by a value, or written --name=value
+    std::int64_t low, high;  // range of a numeric value
+    std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
+};
+
+const std::array<OptionSpec, 10> kOptions{{
+    {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
+    {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
+    {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
+    {"-h", Field::Mode, Mode::Help, false, 0, 0, {}},
+    {"--version", Field::Mode, Mode::Version, false, 0, 0, {}},
+    {"--stage", Field::Stage, Mode::Window, true, 1, kMaxStage, {Mode::Rows}},
+    {"--changes",
+     Field::Changes,
+     Mode::Window,
+     true,
+     0,
+     kMaxChanges,
+     {Mode::Rows, Mode::ExportPng}},
+    {"--width", Field::Width, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
+    {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
+    {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng}},
+}};
+
+// The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
+const OptionSpec* Find(std::string_view argument, std::optional<std::string>& inlineValue) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name != name)
+            continue;
+        if (equals != std::string_view::npos)
+            inlineValue = std::string(argument.substr(equals + 1));
+        return &spec;
+    }
+    return nullptr;
+}
+
+// A whole decimal number in [low, high], or nothing.
+std::optional<std::int64_t> ReadNumber(const std::string& text, std::int64_t low,
+                                       std::int64_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (text.empty() || problem != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+    // First pass: which mode, if any. Without one, arguments are the window's business.
+    Options options;
+    bool anyOption = false;
+    for (const std::string& argument : arguments) {
+        std::optional<std::string> inlineValue;
+        const OptionSpec* spec = Find(argument, inlineValue);
+        if (spec == nullptr) {
+            // The window's toolkit takes its own options with one dash ("-platform");
+            // a double-dash word that is none of ours is a mistake.
+            if (argument.starts_with("--")) {
+                error = "unknown option \"" + argument + "\"";
+                return std::nullopt;
+            }
+            continue;
+        }
+        anyOption = true;
+        if (spec->field != Field::Mode)
+            continue;
+        if (options.mode != Mode::Window && options.mode != spec->mode) {
+            error = "choose one of --rows, --export-png, --help and --version";
+            return std::nullopt;
+        }
+        options.mode = spec->mode;
+    }
+    if (options.mode == Mode::Window) {
+        if (anyOption) {
+            error = "options need --rows or --export-png";
+            return std::nullopt;
+        }
+        return options;
+    }
+    if (options.mode == Mode::Help || options.mode == Mode::Version)
+        return options;
+
+    std::vector<Field> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::optional<std::string> value;
+        const OptionSpec* spec = Find(arguments[i], value);
+        if (spec == nullptr) {
+            error = "unknown argument \"" + arguments[i] + "\"";
+            return std::nullopt;
+        }
+        if (spec->field != Field::Mode &&
+            std::find(spec->modes.begin(), spec->modes.end(), options.mode) == spec->modes.end()) {
+            error = std::string(spec->name) + " does not go with this mode";
+            return std::nullopt;
+        }
+        if (std::find(seen.begin(), seen.end(), spec->field) != seen.end()) {
+            error = std::string(spec->name) + " is given twice";
+            return std::nullopt;
+        }
+        seen.push_back(spec->field);
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                error = std::string(spec->name) + " needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (value->empty()) {
+            error = std::string(spec->name) + " needs a value";
+            return std::nullopt;
+        }
+        std::optional<std::int64_t> number;
+        if (spec->field != Field::Mode && spec->field != Field::Method) {
+            number = ReadNumber(*value, spec->low, spec->high);
+            if (!number) {
+                error = std::string(spec->name) + " takes a whole number from " +
+                        std::to_string(spec->low) + " to " + std::to_string(spec->high);
+                return std::nullopt;
+            }
+        }
+        switch (spec->field) {
+        case Field::Mode:
+            options.path = *value;
+            break;
+        case Field::Method:
+            options.method = *value;
+            break;
+        case Field::Stage:
+            options.stage = static_cast<int>(*number);
+            break;
+        case Field::Width:
+            options.width = static_cast<int>(*number);
+            break;
+        case Field::Height:
+            options.height = static_cast<int>(*number);
+            break;
+        case Field::Changes:
+            options.changes = *number;
+            break;
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage:\n"
+           "  vantrel                  animate methods in a window\n"
+           "  vantrel --rows FILE [--stage N] [--changes K]\n"
+           "        print rounds, then the row after each change of the method in FILE, rung\n"
+           "        on N bells (default 8, lowered as the method's header requires); K changes,\n"
+           "        or until the bells come round (at most 100000)\n"
+           "  vantrel --export-png OUT.png [--method FILE] [--width W] [--height H] [--changes K]\n"
+           "        draw the braid as the window would show it after K changes (default: enough\n"
+           "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
+           "        settings, and write it as a PNG picture; without --method the method is None\n"
+           "  vantrel --post ID        send a window message (0x8001 rebuilds the braid) to the\n"
+           "                           running program\n"
+           "  vantrel --help           show this text\n"
+           "  vantrel --version        show the version and the modes\n";
+}
+
+} // namespace headless

@@ -1,0 +1,43 @@
+#pragma once
+
+// The command line of the headless modes, checked and with its defaults filled in.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+enum class Mode { Window, Rows, ExportPng, Help, Version };
+
+inline constexpr int kDefaultStage = 8;                  // --rows without --stage
+inline constexpr int kMaxStage = 10000;                  // largest --stage accepted
+inline constexpr int kDefaultWidth = 600;                // --export-png without --width
+inline constexpr int kDefaultHeight = 800;               // --export-png without --height
+inline constexpr int kMaxSide = 16384;                   // largest --width and --height accepted
+inline constexpr std::int64_t kMaxChanges = 1000000000;  // largest --changes accepted
+inline constexpr std::int64_t kRowsUntilRounds = 100000; // --rows stops here without rounds
+
+struct Options {
+    Mode mode = Mode::Window;            // Window: the arguments ask for no headless mode
+    std::string path;                    // --rows FILE, or --export-png OUT.png
+    std::string method;                  // --method FILE; empty: "None"
+    int stage = kDefaultStage;           // --stage N
+    int width = kDefaultWidth;           // --width W
+    int height = kDefaultHeight;         // --height H
+    std::optional<std::int64_t> changes; // --changes K; none: the mode's own default
+};
+
+// The options of `arguments` (argv without the program name), or the one-line reason they
+// are not acceptable in `error`. Without a headless mode, single-dash arguments are left to the
+// window ("-platform offscreen") and any other double-dash word is an error; with one, every
+// argument must belong to it.
+//   {"--rows", "pb.zelq", "--stage", "6"} → Rows, "pb.zelq", stage 6
+//   {"--rows"} → error "--rows needs a value"
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+// The usage text printed by --help.
+std::string UsageText();
+
+} // namespace headless

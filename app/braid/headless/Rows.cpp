@@ -1,0 +1,69 @@
+#include "Braid.h"
+#include "DrawingSurface.h"
+#include "HeadlessModes.h"
+#include "MemoryRegistry.h"
+#include "Messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace headless {
+
+namespace {
+
+constexpr int kMostSymbolBells = 33; // stages above this write bells as numbers
+
+// One row as a line: bell symbols, or above 33 bells numbers separated by spaces.
+void AppendRow(const CBraid& braid, std::string& out) {
+    const int stage = std::min(braid.m_nBells, static_cast<int>(braid.m_table.size()));
+    for (int k = 0; k < stage; ++k) {
+        const int bell = braid.m_table[k].bell;
+        if (stage <= kMostSymbolBells) {
+            out += braid.m_notation.m_strBells[bell];
+        } else {
+            if (k > 0)
+                out += ' ';
+            out += std::to_string(bell + 1);
+        }
+    }
+    out += '\n';
+}
+
+bool Flush(std::string& out) {
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    out.clear();
+    return written;
+}
+
+} // namespace
+
+int RunRows(const Options& options) {
+    // The rows depend on no setting: a private store keeps the user's settings untouched and
+    // silent ("Beep" is unset in it).
+    platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
+    CBraid braid;
+    if (!braid.RebuildFromFile(options.path, options.stage)) {
+        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+        std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), message.c_str());
+        return 1;
+    }
+    const std::int64_t limit = options.changes.value_or(kRowsUntilRounds);
+    CDrawingSurface nowhere; // the walk is wanted, not the picture
+    std::string out;
+    AppendRow(braid, out);
+    bool written = true;
+    for (std::int64_t change = 0; change < limit; ++change) {
+        braid.Step(nowhere);
+        AppendRow(braid, out);
+        if (out.size() >= 1 << 16)
+            written = Flush(out) && written;
+        if (!options.changes && braid.IsRounds())
+            break;
+    }
+    written = Flush(out) && written;
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace headless

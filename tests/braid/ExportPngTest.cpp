@@ -1,0 +1,127 @@
+#include "Braid.h"
+#include "ConfigKeys.h"
+#include "Registry.h"
+#include "RunHeadless.h"
+#include "SpectralColour.h"
+#include "support/TempConfig.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = VANTREL_TEST_DATA;
+
+// Runs the headless entry as main() would, with the program name in front.
+std::optional<int> RunVantrel(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "vantrel");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return RunHeadless(static_cast<int>(arguments.size()), argv.data());
+}
+
+// 0x00BBGGRR of a picture's pixel.
+std::uint32_t ColourAt(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return static_cast<std::uint32_t>(qRed(pixel)) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16);
+}
+
+class ExportPng : public testing::Test {
+protected:
+    // Writes settings into the temporary store as the program would.
+    static void Set(const char* key,
+                    const std::vector<std::pair<const char*, const char*>>& values) {
+        CRegistry store;
+        store.Open(platform::HKEY_CURRENT_USER, key,
+                   platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        for (auto [name, text] : values)
+            store.Entry(name).SetText(text);
+    }
+
+    // The picture written by --export-png with `extra` options.
+    QImage Export(const std::vector<std::string>& extra, int expectedStatus = 0) {
+        std::vector<std::string> arguments{"--export-png", m_out};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        EXPECT_EQ(RunVantrel(arguments), expectedStatus);
+        return QImage(QString::fromStdString(m_out));
+    }
+
+    TempConfigDir m_config;
+    std::string m_out = m_config.Path().toStdString() + "/braid.png";
+};
+
+TEST_F(ExportPng, bandsTakeTheSpectrumOfTheSettings) {
+    Set(kConfigKey, {{"Defaults", "1"},
+                     {"Zoom", "10"},
+                     {"Show Treble", "1"},
+                     {"Treble Colour", "0x0000FF00"},
+                     {"Show Tenor", "0"}});
+    Set(kWavelengthKey, {{"Bottom", "480"},
+                         {"Top", "600"},
+                         {"Intensity", "1.0"},
+                         {"Gamma", "0"},
+                         {"Red X", "0.64"},
+                         {"Red Y", "0.33"},
+                         {"Green X", "0.30"},
+                         {"Green Y", "0.60"},
+                         {"Blue X", "0.15"},
+                         {"Blue Y", "0.06"},
+                         {"White X", "0.3127"},
+                         {"White Y", "0.3290"}});
+    const QImage image = Export({"--width", "85", "--height", "40"});
+    ASSERT_EQ(image.size(), QSize(85, 40));
+
+    // "None" on 8 bells after the default 4 changes (4 × 10 rows ≥ 39): rounds at the bottom.
+    const CColourSpace space({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, {0.3127, 0.3290});
+    std::vector<std::uint32_t> expected{0x0000FF00};
+    for (int k = 0; k < 7; ++k)
+        expected.push_back(SpectralColour(480 + k * 120.0 / 6, space, 1.0, 0.0));
+    for (int y : {0, 39}) { // the bottom change and the top row, reached by the default count
+        const int shift = y == 39 ? 0 : 1; // the change before rounds is the cross
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(ColourAt(image, k * 10 + 5, y), expected[k ^ shift]) << k << " row " << y;
+        for (int x = 80; x < 85; ++x)
+            EXPECT_EQ(ColourAt(image, x, y), 0x00FFFFFFu) << x;
+    }
+}
+
+TEST_F(ExportPng, firstStartUsesTheDefaultSettings) {
+    const QImage image = Export({"--width", "96", "--height", "30", "--changes", "2"});
+    ASSERT_FALSE(image.isNull());
+    const CColourSpace space({0.67, 0.33}, {0.21, 0.71}, {0.15, 0.06}, {0.3127, 0.3291});
+    // Treble shown in its default colour (black); seven working bells from 460 to 620 nm.
+    EXPECT_EQ(ColourAt(image, 5, 29), 0u);
+    for (int k = 1; k < 8; ++k)
+        EXPECT_EQ(ColourAt(image, k * 12 + 5, 29),
+                  SpectralColour(460 + (k - 1) * 160.0 / 6, space, 1.23, 2.2))
+            << k;
+    // Two changes of twelve rows fill 25 rows; the five above stay white.
+    EXPECT_EQ(ColourAt(image, 5, 4), 0x00FFFFFFu);
+    // The first change, a cross, tops the braid: bell 2 leads.
+    EXPECT_EQ(ColourAt(image, 5, 5), SpectralColour(460, space, 1.23, 2.2));
+}
+
+TEST_F(ExportPng, methodFileSetsTheStageAndTheRedColumn) {
+    Set(kConfigKey, {{"Defaults", "1"}, {"Zoom", "12"}, {"Show Treble", "0"}});
+    const QImage image = Export(
+        {"--method", kData + "/braid/odd-plain-hunt.zelq", "--width", "100", "--height", "20"});
+    ASSERT_FALSE(image.isNull());
+    for (int x = 84; x < 96; ++x)
+        EXPECT_EQ(ColourAt(image, x, 19), 0x000000FFu) << x;
+    for (int x = 96; x < 100; ++x)
+        EXPECT_EQ(ColourAt(image, x, 19), 0x00FFFFFFu) << x;
+}
+
+TEST_F(ExportPng, failuresGiveStatusOne) {
+    Export({"--method", kData + "/braid/no-such-file.zelq"}, 1);
+    m_out = m_config.Path().toStdString() + "/missing-dir/braid.png";
+    Export({"--width", "10", "--height", "10"}, 1);
+}
+
+} // namespace

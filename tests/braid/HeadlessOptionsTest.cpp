@@ -1,0 +1,97 @@
+#include "HeadlessOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using headless::Mode;
+
+struct GoodCase {
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string path, method;
+    int stage, width, height;
+    std::optional<std::int64_t> changes;
+};
+class GoodOptions : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodOptions, giveTheModeAndItsValues) {
+    const GoodCase& c = GetParam();
+    std::string error;
+    const std::optional<headless::Options> options = headless::ParseOptions(c.arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, c.mode);
+    EXPECT_EQ(options->path, c.path);
+    EXPECT_EQ(options->method, c.method);
+    EXPECT_EQ(options->stage, c.stage);
+    EXPECT_EQ(options->width, c.width);
+    EXPECT_EQ(options->height, c.height);
+    EXPECT_EQ(options->changes, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodOptions,
+    testing::ValuesIn(std::vector<GoodCase>{
+        {{}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
+        {{"-platform", "offscreen"}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
+        {{"--rows", "pb.zelq"}, Mode::Rows, "pb.zelq", "", 8, 600, 800, std::nullopt},
+        {{"--rows", "pb.zelq", "--stage", "6", "--changes", "0"},
+         Mode::Rows,
+         "pb.zelq",
+         "",
+         6,
+         600,
+         800,
+         0},
+        {{"--stage=40", "--rows=a b.zelq"}, Mode::Rows, "a b.zelq", "", 40, 600, 800, std::nullopt},
+        {{"--export-png", "out.png"}, Mode::ExportPng, "out.png", "", 8, 600, 800, std::nullopt},
+        {{"--export-png", "o.png", "--method", "m.zelq", "--width", "1", "--height", "16384",
+          "--changes", "1000000000"},
+         Mode::ExportPng,
+         "o.png",
+         "m.zelq",
+         8,
+         1,
+         16384,
+         1000000000},
+        {{"--help"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
+        {{"-h"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
+        {{"--version"}, Mode::Version, "", "", 8, 600, 800, std::nullopt},
+    }));
+
+class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(BadOptions, giveAOneLineReason) {
+    std::string error;
+    EXPECT_FALSE(headless::ParseOptions(GetParam(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadOptions,
+                         testing::ValuesIn(std::vector<std::vector<std::string>>{
+                             {"--rows"},
+                             {"--rows", ""},
+                             {"--rows", "a", "--stage"},
+                             {"--rows", "a", "--stage", "0"},
+                             {"--rows", "a", "--stage", "10001"},
+                             {"--rows", "a", "--stage", "six"},
+                             {"--rows", "a", "--stage", "6x"},
+                             {"--rows", "a", "--stage", "-6"},
+                             {"--rows", "a", "--stage", "99999999999999999999999"},
+                             {"--rows", "a", "--changes", "1000000001"},
+                             {"--rows", "a", "--width", "100"}, // belongs to --export-png
+                             {"--rows", "a", "--bogus"},
+                             {"--rows", "a", "extra"},
+                             {"--rows", "a", "--rows", "b"},
+                             {"--rows", "a", "--stage", "6", "--stage", "7"},
+                             {"--rows", "a", "--export-png", "b.png"},
+                             {"--export-png", "o.png", "--stage", "6"}, // belongs to --rows
+                             {"--export-png", "o.png", "--width", "0"},
+                             {"--export-png", "o.png", "--height", "16385"},
+                             {"--stage", "6"}, // an option without a mode
+                             {"--bogus"},
+                             {"-platform", "offscreen", "--verbose"},
+                         }));
+
+} // namespace
