@@ -1,0 +1,562 @@
+// The main window's commands on the offscreen platform: menu 128 with its check marks, the
+// About box, Online Help, the two outside tools, dropped and named method files, and the
+// window messages other programs send over the session bus.
+#include "Braid.h"
+#include "CChildView.h"
+#include "CMainFrame.h"
+#include "CMyDialog.h"
+#include "CMyToolBar.h"
+#include "CommandIds.h"
+#include "HelpPage.h"
+#include "support/TempConfig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Settings of a second start: every toolbar shown.
+const std::string kSettings = "[Config]\n"
+                              "Defaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\n"
+                              "Show Info=1\nShow Controls=1\nShow Options=1\nZoom=12\n";
+
+QtMessageHandler g_testHandler = nullptr; // QtTest's own handler
+
+// The offscreen platform notes every window operation it cannot do.
+void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.startsWith(QLatin1String("This plugin does not support"))) {
+        g_testHandler(type, context, text);
+    }
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Runs `vantrel --post ID` while this process keeps answering the bus; its exit status.
+int Post(const QString& id) {
+    QProcess post;
+    post.start(QStringLiteral(VANTREL_PROGRAM), {QStringLiteral("--post"), id});
+    if (!post.waitForStarted()) {
+        return -1;
+    }
+    for (int i = 0; i < 2000 && post.state() != QProcess::NotRunning; ++i) {
+        QTest::qWait(5);
+    }
+    return post.exitCode();
+}
+
+} // namespace
+
+// Receives the URLs that Online Help opens.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls; // every URL opened, in order
+public slots:
+    void open(const QUrl& url) { m_urls << url; }
+};
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { g_testHandler = qInstallMessageHandler(DropPlatformNotes); }
+    void cleanup();
+
+    void menu_holdsTheItemsOfMenu128WithKeysUnbound();
+    void viewCheckMarks_followTheWindowsAfterTheKeys_data();
+    void viewCheckMarks_followTheWindowsAfterTheKeys();
+    void viewCommands_toggleOnlyOutsideFullScreen();
+    void aboutBox_showsIconVersionAndDefaultOk();
+    void helpUrl_data();
+    void helpUrl();
+    void onlineHelp_opensTheSitePageOrTheGuide();
+
+    void tools_startOncePassingTpAndAgainAfterTheyEnd();
+    void tools_endAtCloseZelqTestFirst();
+    void tools_useTheStartSnapshotAndDefaultBesideTheProgram();
+
+    void fill_renumbersTheCatalogueShownInTheList();
+    void drop_oneNewFile_becomesTheCurrentMethod();
+    void drop_oneFileOfAListedName_choosesTheListedEntry();
+    void drop_severalFiles_addsThemAndKeepsTheCurrentMethod();
+    void drop_noMethods_refillsTheListOnNone();
+    void commandLine_takesFilesAsADrop();
+
+    void bus_toolEndedMessageFreesTheSlot();
+    void bus_rebuildMessageRestartsTheBraid();
+
+private:
+    void Start(const std::string& extraSettings = {}); // a frame as start-up leaves it
+    CBraid& Braid() { return m_frame->View().m_braid; }
+    QMenu* Popup(const QString& title) const;
+    void OpenViewMenu(); // runs the View menu's update handlers, as opening it does
+    QString WriteMethod(const QString& file, const QString& name);
+    QString WriteTool(const QString& file, const QString& body);
+    void Drop(const QList<QUrl>& urls);
+    QStringList Items() const;
+    QString Log() const { return m_files.filePath(QStringLiteral("tools.log")); }
+
+    std::unique_ptr<TempConfigDir> m_config;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_files; // method files and fake tools of a test
+};
+
+void CommandsTest::Start(const std::string& extraSettings) {
+    m_config = std::make_unique<TempConfigDir>();
+    QVERIFY(m_config->IsValid());
+    m_config->WriteFile(kSettings + extraSettings);
+    QFile::remove(Log());
+    m_frame = std::make_unique<CMainFrame>();
+    QVERIFY(m_frame->LoadFrame());
+    m_frame->LayoutPanes();
+    m_frame->resize(1000, 600);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(Braid().m_notation.Load("None", 0));
+    m_frame->RefreshPanes();
+    m_frame->activateWindow();
+    m_frame->View().setFocus();
+}
+
+void CommandsTest::cleanup() {
+    m_frame.reset();
+    m_config.reset();
+}
+
+QMenu* CommandsTest::Popup(const QString& title) const {
+    for (QAction* action : m_frame->menuBar()->actions()) {
+        if (action->text() == title) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+void CommandsTest::OpenViewMenu() {
+    emit Popup(QStringLiteral("&View"))->aboutToShow();
+}
+
+QString CommandsTest::WriteMethod(const QString& file, const QString& name) {
+    QFile source(QStringLiteral(VANTREL_TEST_DATA "/methods/plain-bob-minor.zelq"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QByteArray text = source.readAll();
+    text.replace("\"Plain Bob\"", "\"" + name.toUtf8() + "\"");
+    const QString path = m_files.filePath(file);
+    QFile method(path);
+    if (!method.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    method.write(text);
+    return path;
+}
+
+// A fake tool: logs "start <name> <argc> [<arg1>]", then runs `body`; logs "ended <name>"
+// when asked to stop.
+QString CommandsTest::WriteTool(const QString& file, const QString& body) {
+    const QString path = m_files.filePath(file);
+    QFile tool(path);
+    if (!tool.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    tool.write(QStringLiteral(
+                   "#!/bin/sh\n"
+                   "log='%1'\n"
+                   "name=$(basename \"$0\")\n"
+                   "echo \"start $name $# [$1]\" >> \"$log\"\n"
+                   "trap 'echo \"ended $name\" >> \"$log\"; kill $pid 2>/dev/null; exit 0' TERM\n"
+                   "%2\n")
+                   .arg(Log(), body)
+                   .toUtf8());
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Delivers a drag of `urls` and its drop to the window as the window system would. (The
+// application refuses drag events that no drag in progress sent, so they go to the window's
+// own event handler.)
+void CommandsTest::Drop(const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = m_frame->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(m_frame.get())->event(&enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(m_frame.get())->event(&drop);
+}
+
+QStringList CommandsTest::Items() const {
+    QStringList items;
+    for (int i = 0; i < m_frame->MethodList().count(); ++i) {
+        items << m_frame->MethodList().itemText(i);
+    }
+    return items;
+}
+
+// --- Menu 128 ---
+
+void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
+    Start();
+    struct Item {
+        const char* text;
+        int id;
+        bool checkable;
+    };
+    const std::map<QString, std::vector<Item>> expected = {
+        {"&View",
+         {{"&Zelq\tF5", ids::ID_VIEW_ZELQ, true},
+          {"Place &Notation\tF6", ids::ID_VIEW_NOTATION, true},
+          {"&Info\tF7", ids::ID_VIEW_INFO, true},
+          {"&Controls\tF8", ids::ID_VIEW_CONTROLS, true},
+          {"&Options\tF9", ids::ID_VIEW_OPTIONS, true},
+          {"&Full Screen\tF12", ids::ID_VIEW_FULL_SCREEN, false},
+          {"Pau&se\tSpace", ids::ID_VIEW_PAUSE, true}}},
+        {"&Tools",
+         {{"&Zelq Test", ids::ID_TOOLS_ZELQ_TEST, false},
+          {"&Colour Adjustment", ids::ID_TOOLS_COLOUR, false}}},
+        {"&Help",
+         {{"Online &Help", ids::ID_HELP_ONLINE, false},
+          {"&About Vantrel...", ids::ID_APP_ABOUT, false}}},
+    };
+    QStringList titles;
+    for (QAction* popup : m_frame->menuBar()->actions()) {
+        titles << popup->text();
+    }
+    QCOMPARE(titles, (QStringList{"&View", "&Tools", "&Help"}));
+    for (const auto& [title, items] : expected) {
+        const QList<QAction*> actions = Popup(title)->actions();
+        QCOMPARE(actions.size(), qsizetype(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QCOMPARE(actions[i]->text(), QString::fromLatin1(items[i].text));
+            QCOMPARE(actions[i]->isCheckable(), items[i].checkable);
+            QCOMPARE(m_frame->CommandAction(items[i].id), actions[i]);
+            QVERIFY2(actions[i]->shortcut().isEmpty(), items[i].text); // the loop has the key
+        }
+    }
+    QVERIFY(m_frame->CommandAction(ids::ID_VIEW_ZELQ)->isChecked());
+    QVERIFY(m_frame->CommandAction(ids::ID_VIEW_NOTATION)->isChecked());
+}
+
+void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("command");
+    QTest::newRow("F5 Zelq") << int(Qt::Key_F5) << ids::ID_VIEW_ZELQ;
+    QTest::newRow("F6 Place Notation") << int(Qt::Key_F6) << ids::ID_VIEW_NOTATION;
+    QTest::newRow("F7 Info") << int(Qt::Key_F7) << ids::ID_VIEW_INFO;
+    QTest::newRow("F8 Controls") << int(Qt::Key_F8) << ids::ID_VIEW_CONTROLS;
+    QTest::newRow("F9 Options") << int(Qt::Key_F9) << ids::ID_VIEW_OPTIONS;
+    QTest::newRow("Space Pause") << int(Qt::Key_Space) << ids::ID_VIEW_PAUSE;
+}
+
+void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys() {
+    QFETCH(int, key);
+    QFETCH(int, command);
+    Start();
+    QAction* item = m_frame->CommandAction(command);
+    const bool before = command != ids::ID_VIEW_PAUSE;
+    OpenViewMenu();
+    QCOMPARE(item->isChecked(), before);
+
+    QTest::keyClick(m_frame->windowHandle(), static_cast<Qt::Key>(key));
+    OpenViewMenu();
+    QCOMPARE(item->isChecked(), !before);
+
+    QTest::keyClick(m_frame->windowHandle(), static_cast<Qt::Key>(key));
+    OpenViewMenu();
+    QCOMPARE(item->isChecked(), before);
+}
+
+void CommandsTest::viewCommands_toggleOnlyOutsideFullScreen() {
+    Start();
+    QAction* info = m_frame->CommandAction(ids::ID_VIEW_INFO);
+    info->trigger();
+    QVERIFY(!m_frame->InfoBar().isVisible());
+    info->trigger();
+    QVERIFY(m_frame->InfoBar().isVisible());
+
+    m_frame->CommandAction(ids::ID_VIEW_FULL_SCREEN)->trigger();
+    QVERIFY(m_frame->IsFullScreen());
+    info->trigger();
+    QVERIFY(m_frame->InfoBar().isVisible());
+    m_frame->CommandAction(ids::ID_VIEW_PAUSE)->trigger();
+    QVERIFY(m_frame->IsPaused());
+    m_frame->CommandAction(ids::ID_VIEW_FULL_SCREEN)->trigger();
+    QVERIFY(!m_frame->IsFullScreen());
+}
+
+void CommandsTest::aboutBox_showsIconVersionAndDefaultOk() {
+    Start();
+    bool checked = false;
+    QTimer::singleShot(0, this, [&checked] {
+        auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        QTimer::singleShot(0, about, [about] { about->reject(); }); // ends it on any failure
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Vantrel"));
+        QVERIFY(about->windowFlags() & Qt::WindowStaysOnTopHint);
+        QStringList texts;
+        bool icon = false;
+        for (QLabel* label : about->findChildren<QLabel*>()) {
+            texts << label->text();
+            icon = icon || !label->pixmap().isNull();
+        }
+        QVERIFY(texts.contains(QStringLiteral("Vantrel Version 1.6")));
+        QVERIFY(icon);
+        auto* ok = about->findChild<QPushButton*>(QStringLiteral("1"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->isDefault());
+        checked = true;
+        ok->click();
+    });
+    m_frame->CommandAction(ids::ID_APP_ABOUT)->trigger();
+    QVERIFY(checked);
+    QVERIFY(!m_frame->windowIcon().isNull());
+}
+
+void CommandsTest::helpUrl_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("url"); // empty: the user guide
+    QTest::newRow("site") << "https://help.example.org"
+                          << "https://help.example.org/Vantrel/Index.shtml";
+    QTest::newRow("trailing slash") << "http://example.org/docs/"
+                                    << "http://example.org/docs/Vantrel/Index.shtml";
+    QTest::newRow("no scheme") << " example.org "
+                               << "http://example.org/Vantrel/Index.shtml";
+    QTest::newRow("unset") << ""
+                           << "";
+    QTest::newRow("not the web") << "file:///etc"
+                                 << "";
+    QTest::newRow("script") << "javascript:alert(1)//"
+                            << "";
+}
+
+void CommandsTest::helpUrl() {
+    QFETCH(QString, site);
+    QFETCH(QString, url);
+    const QUrl help = HelpUrl(site.toStdString());
+    if (url.isEmpty()) {
+        QVERIFY(help.isLocalFile());
+        QVERIFY(help.path().endsWith(QLatin1String("/guide/index.html")));
+    } else {
+        QCOMPARE(help.toString(), url);
+    }
+}
+
+void CommandsTest::onlineHelp_opensTheSitePageOrTheGuide() {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    Start("Help Site=https://help.example.org\n");
+    m_frame->CommandAction(ids::ID_HELP_ONLINE)->trigger();
+    cleanup();
+    Start();
+    m_frame->CommandAction(ids::ID_HELP_ONLINE)->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(recorder.m_urls.size(), 2);
+    QCOMPARE(recorder.m_urls[0], QUrl("https://help.example.org/Vantrel/Index.shtml"));
+    QVERIFY(recorder.m_urls[1].isLocalFile());
+    QVERIFY(QFileInfo::exists(recorder.m_urls[1].toLocalFile()));
+}
+
+// --- Outside tools ---
+
+void CommandsTest::tools_startOncePassingTpAndAgainAfterTheyEnd() {
+    const QString stop = m_files.filePath(QStringLiteral("stop"));
+    QFile::remove(stop);
+    const QString colour =
+        WriteTool(QStringLiteral("colour"),
+                  QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done").arg(stop));
+    Start("ColourAdjustment=" + colour.toStdString() + "\n");
+    QAction* command = m_frame->CommandAction(ids::ID_TOOLS_COLOUR);
+    command->trigger();
+    command->trigger();
+    QVERIFY(m_frame->ColourTool().IsRunning());
+    QTRY_COMPARE(ReadLines(Log()), QStringList{"start colour 1 [tp]"});
+
+    QFile(stop).open(QIODevice::WriteOnly); // the tool ends by itself
+    QTRY_VERIFY(!m_frame->ColourTool().IsRunning());
+    QFile::remove(stop);
+    command->trigger();
+    QVERIFY(m_frame->ColourTool().IsRunning());
+    QTRY_COMPARE(ReadLines(Log()).size(), 2);
+}
+
+void CommandsTest::tools_endAtCloseZelqTestFirst() {
+    const QString sleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
+    const QString zelq = WriteTool(QStringLiteral("zelq"), sleeps);
+    const QString colour = WriteTool(QStringLiteral("colour"), sleeps);
+    Start("ZelqTest=" + zelq.toStdString() + "\nColourAdjustment=" + colour.toStdString() + "\n");
+    m_frame->CommandAction(ids::ID_TOOLS_COLOUR)->trigger();
+    m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
+    QTRY_COMPARE(ReadLines(Log()).size(), 2);
+    m_frame.reset();
+    QCOMPARE(ReadLines(Log()).mid(2), (QStringList{"ended zelq", "ended colour"}));
+}
+
+void CommandsTest::tools_useTheStartSnapshotAndDefaultBesideTheProgram() {
+    const QString sleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
+    const QString first = WriteTool(QStringLiteral("first"), sleeps);
+    const QString later = WriteTool(QStringLiteral("later"), sleeps);
+    // No ZelqTest setting: zelq-test beside this program's executable.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zelq-test");
+    QFile::remove(beside);
+    QVERIFY(QFile::copy(WriteTool(QStringLiteral("zelq-test"), sleeps), beside));
+    Start("ColourAdjustment=" + first.toStdString() + "\n");
+    m_config->WriteFile(m_config->ReadFile() +
+                        "\n[Config]\nColourAdjustment=" + later.toStdString() + "\n");
+    m_frame->CommandAction(ids::ID_TOOLS_COLOUR)->trigger();
+    m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
+    QTRY_COMPARE(ReadLines(Log()).size(), 2);
+    QFile::remove(beside);
+    QStringList started = ReadLines(Log());
+    started.sort();
+    QCOMPARE(started, (QStringList{"start first 1 [tp]", "start zelq-test 1 [tp]"}));
+}
+
+// --- Catalogue and drops ---
+
+void CommandsTest::fill_renumbersTheCatalogueShownInTheList() {
+    const QString a = WriteMethod("a.zelq", "Bob"), b = WriteMethod("b.zelq", "Kent"),
+                  c = WriteMethod("c.zelq", "Stedman");
+    Start("[Methods]\n1=" + a.toStdString() + "\n3=" + b.toStdString() + "\n4=" + c.toStdString() +
+          "\n");
+    QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent", "Stedman"}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
+    const std::string file = m_config->ReadFile();
+    QVERIFY(file.find("2=" + b.toStdString()) != std::string::npos);
+    QVERIFY(file.find("3=" + c.toStdString()) != std::string::npos);
+    QVERIFY(file.find("4=") == std::string::npos);
+}
+
+void CommandsTest::drop_oneNewFile_becomesTheCurrentMethod() {
+    const QString a = WriteMethod("a.zelq", "Bob");
+    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    Drop({QUrl::fromLocalFile(WriteMethod("b.zelq", "Kent"))});
+    QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 2);
+    QCOMPARE(Braid().m_nMethod, 2);
+    QCOMPARE(Braid().m_strMethod, std::string("Kent"));
+    QVERIFY(!m_frame->ErrorPane().isVisible());
+}
+
+void CommandsTest::drop_oneFileOfAListedName_choosesTheListedEntry() {
+    const QString a = WriteMethod("a.zelq", "Bob"), b = WriteMethod("b.zelq", "Kent");
+    Start("[Methods]\n1=" + a.toStdString() + "\n2=" + b.toStdString() + "\n");
+    const std::string before = m_config->ReadFile();
+    Drop({QUrl::fromLocalFile(WriteMethod("again.zelq", "BOB"))});
+    QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 1);
+    QCOMPARE(Braid().m_nMethod, 1);
+    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    const std::string after = m_config->ReadFile();
+    QCOMPARE(after.substr(after.find("[Methods]")), before.substr(before.find("[Methods]")));
+}
+
+void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {
+    const QString a = WriteMethod("a.zelq", "Bob");
+    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    emit m_frame->MethodList().activated(1);
+    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    Drop({QUrl::fromLocalFile(WriteMethod("c.zelq", "Stedman")),
+          QUrl(QStringLiteral("https://example.org/remote.zelq")),
+          QUrl::fromLocalFile(m_files.path()), QUrl::fromLocalFile(WriteMethod("b.zelq", "Kent"))});
+    QCOMPARE(Items(), (QStringList{"None", "Bob", "Stedman", "Kent"}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
+    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    QCOMPARE(Braid().m_nMethod, 1);
+}
+
+void CommandsTest::drop_noMethods_refillsTheListOnNone() {
+    const QString a = WriteMethod("a.zelq", "Bob");
+    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    QFile::remove(a);
+    QFile junk(m_files.filePath(QStringLiteral("junk.txt")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("nothing here");
+    junk.close();
+    Drop({QUrl::fromLocalFile(junk.fileName()), QUrl(QStringLiteral("https://example.org/x"))});
+    QCOMPARE(Items(), QStringList{"None"});
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
+}
+
+void CommandsTest::commandLine_takesFilesAsADrop() {
+    Start();
+    WriteMethod("named.zelq", "Kent");
+    WriteMethod("-dash.zelq", "Stedman");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_files.path());
+    m_frame->OpenCommandLineFiles({"--an-option", "named.zelq"});
+    m_frame->OpenCommandLineFiles({"--", "-dash.zelq"});
+    QDir::setCurrent(previous);
+    QCOMPARE(Items(), (QStringList{"None", "Kent", "Stedman"}));
+    QCOMPARE(Braid().m_strMethod, std::string("Stedman"));
+    const std::string file = m_config->ReadFile();
+    QVERIFY(file.find("1=" + m_files.filePath("named.zelq").toStdString()) != std::string::npos);
+}
+
+// --- Messages over the session bus ---
+
+void CommandsTest::bus_toolEndedMessageFreesTheSlot() {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        QSKIP("no session bus (run under dbus-run-session)");
+    }
+    const QString zelq =
+        WriteTool(QStringLiteral("zelq"), QStringLiteral("sleep 30 & pid=$!\nwait $pid"));
+    Start("ZelqTest=" + zelq.toStdString() + "\n");
+    m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
+    QVERIFY(m_frame->ZelqTestTool().IsRunning());
+    QCOMPARE(Post(QStringLiteral("0x8003")), 0); // the other tool's message changes nothing
+    QTest::qWait(50);
+    QVERIFY(m_frame->ZelqTestTool().IsRunning());
+    QCOMPARE(Post(QStringLiteral("0x8002")), 0);
+    QTRY_VERIFY(!m_frame->ZelqTestTool().IsRunning());
+    m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
+    QTRY_COMPARE(ReadLines(Log()).size(), 2);
+    m_frame.reset(); // both instances end with the window
+    QCOMPARE(ReadLines(Log()).mid(2), (QStringList{"ended zelq", "ended zelq"}));
+}
+
+void CommandsTest::bus_rebuildMessageRestartsTheBraid() {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        QSKIP("no session bus (run under dbus-run-session)");
+    }
+    Start("[Methods]\n1=" + WriteMethod("bob.zelq", "Bob").toStdString() + "\n");
+    emit m_frame->MethodList().activated(1);
+    for (int i = 0; i < 100 && Braid().m_notation.m_nLead < 1; ++i) {
+        m_frame->IdleStep();
+    }
+    QVERIFY(Braid().m_notation.m_nLead >= 1);
+    m_frame->OnPause(); // nothing else moves the braid meanwhile
+    QCOMPARE(Post(QStringLiteral("0x8001")), 0);
+    QTRY_COMPARE(Braid().m_notation.m_nLead, 0); // restarted from rounds
+    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+}
+
+QTEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"
