@@ -51,10 +51,13 @@ private:
     void Report() {
         const quint64 changes = m_frame.ChangesDrawn();
         const double cpu = CpuSeconds();
-        std::printf("t %.1f changes %llu cpu %.3f paused %d\n", m_started.elapsed() / 1000.0,
-                    static_cast<unsigned long long>(changes - m_nChangesAtLast), cpu - m_nCpuAtLast,
+        std::printf("t %.1f changes %llu paints %llu cpu %.3f paused %d\n",
+                    m_started.elapsed() / 1000.0,
+                    static_cast<unsigned long long>(changes - m_nChangesAtLast),
+                    static_cast<unsigned long long>(m_nPaints), cpu - m_nCpuAtLast,
                     m_frame.IsPaused() ? 1 : 0);
         std::fflush(stdout);
+        m_nPaints = 0;
         m_nChangesAtLast = changes;
         m_nCpuAtLast = cpu;
     }

@@ -3,6 +3,7 @@
 #include "CChildView.h"
 #include "CMyDialog.h"
 #include "CMyToolBar.h"
+#include "CStatusField.h"
 #include "CommandIds.h"
 #include "ConfigKeys.h"
 #include "Defaults.h"
@@ -118,9 +119,9 @@ void CMainFrame::setupToolBars() {
     AddHelpButton(controls);
 
     CMyToolBar& info = *m_pInfoBar;
-    m_pStageField = AddControl(info, SunkenLabel("", Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
-    m_pLeadField = AddControl(info, SunkenLabel("", Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
-    m_pRowField = AddControl(info, SunkenLabel("", Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
+    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
+    m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
     AddHelpButton(info);
 
     CMyToolBar& options = *m_pOptionsBar;
@@ -185,11 +186,23 @@ void CMainFrame::LayoutPanes() {
     RefreshPanes();
 }
 
+const QString& CMainFrame::StageText() const {
+    return m_pStageField->Text();
+}
+
+const QString& CMainFrame::LeadText() const {
+    return m_pLeadField->Text();
+}
+
+const QString& CMainFrame::RowText() const {
+    return m_pRowField->Text();
+}
+
 void CMainFrame::WriteStatus() {
     const CPlaceNotation& notation = m_pView->m_braid.m_notation;
-    m_pStageField->setText(QString::asprintf("Stage: %d", notation.m_nStage));
-    m_pLeadField->setText(QString::asprintf("Lead: %d", notation.m_nLead));
-    m_pRowField->setText(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+    m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
+    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
+    m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
 }
 
 // Each toolbar docks at the top while the window is wide enough for it, and floats at its own

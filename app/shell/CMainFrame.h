@@ -15,6 +15,7 @@
 class CChildView;
 class CMyDialog;
 class CMyToolBar;
+class CStatusField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,6 +79,9 @@ public:
     CMyToolBar& ControlsBar() { return *m_pControlsBar; }
     CMyToolBar& OptionsBar() { return *m_pOptionsBar; }
     QComboBox& MethodList() { return *m_pMethodList; }
+    const QString& StageText() const; // the Info toolbar's fields as last written
+    const QString& LeadText() const;  //
+    const QString& RowText() const;   //
 
     // Braid width for a screen of that width: 1200 from 1625 pixels, 600 from 1024, else 300.
     static int BraidWidthForScreen(int screenWidth);
@@ -108,18 +112,18 @@ private:
     void WaitForNextStep(); // arms the wake-up for the next change at the set speed
 
     // Panes, toolbars and controls; all owned through Qt's parent links.
-    CMyDialog* m_pSourcePane = nullptr;   // "Vantrel - Zelq", editable
-    CMyDialog* m_pNotationPane = nullptr; // "Vantrel - Place Notation ...", read-only
-    CMyDialog* m_pErrorPane = nullptr;    // "Vantrel - Error in Zelq", hidden until an error
-    CMyToolBar* m_pInfoBar = nullptr;     // "Vantrel - Status"
-    CMyToolBar* m_pControlsBar = nullptr; // "Vantrel - Method and Zoom"
-    CMyToolBar* m_pOptionsBar = nullptr;  // "Options"
-    QLabel* m_pStageField = nullptr;      // "Stage: %d"
-    QLabel* m_pLeadField = nullptr;       // "Lead: %d"
-    QLabel* m_pRowField = nullptr;        // " Row: %ld"
-    QLabel* m_pMethodCaption = nullptr;   // "Method:"
-    QComboBox* m_pMethodList = nullptr;   // "None", then the catalogue
-    QLabel* m_pZoomCaption = nullptr;     // "Zoom:"
+    CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
+    CMyDialog* m_pNotationPane = nullptr;  // "Vantrel - Place Notation ...", read-only
+    CMyDialog* m_pErrorPane = nullptr;     // "Vantrel - Error in Zelq", hidden until an error
+    CMyToolBar* m_pInfoBar = nullptr;      // "Vantrel - Status"
+    CMyToolBar* m_pControlsBar = nullptr;  // "Vantrel - Method and Zoom"
+    CMyToolBar* m_pOptionsBar = nullptr;   // "Options"
+    CStatusField* m_pStageField = nullptr; // "Stage: %d"
+    CStatusField* m_pLeadField = nullptr;  // "Lead: %d"
+    CStatusField* m_pRowField = nullptr;   // " Row: %ld"
+    QLabel* m_pMethodCaption = nullptr;    // "Method:"
+    QComboBox* m_pMethodList = nullptr;    // "None", then the catalogue
+    QLabel* m_pZoomCaption = nullptr;      // "Zoom:"
     QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
     QSlider* m_pZoomSlider = nullptr;   // 1 to 20
     QLabel* m_pSpeedCaption = nullptr;  // "Speed:"

@@ -4,6 +4,7 @@
 
 #include "CChildView.h"
 #include "CMyToolBar.h"
+#include "CStatusField.h"
 #include "EventPump.h"
 #include "Screen.h"
 
@@ -72,14 +73,14 @@ void CMainFrame::IdleStep() {
     if (m_bFullScreen) {
         CFullScreenWindow& window = m_pView->FullScreenWindow();
         braid.Step(window.Surface());
-        window.update();
+        window.Present();
         return;
     }
     braid.Step(m_pView->Surface());
-    m_pView->update();
+    m_pView->Present();
     const CPlaceNotation& notation = braid.m_notation;
-    m_pLeadField->setText(QString::asprintf("Lead: %d", notation.m_nLead));
-    m_pRowField->setText(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
+    m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
 
     // The label shows the zoom the braid was built with until this poll catches up.
     const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
@@ -87,7 +88,7 @@ void CMainFrame::IdleStep() {
     m_pZoomLabel->setText(zoom);
     if (zoom != shown || m_pOptionsBar->m_bTrebleChanged || m_pOptionsBar->m_bTenorChanged) {
         braid.Rebuild(braid.m_nWidth, braid.m_nHeight);
-        m_pStageField->setText(QString::asprintf("Stage: %d", notation.m_nStage));
+        m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
         RefreshPanes();
         m_pOptionsBar->m_bTrebleChanged = false;
         m_pOptionsBar->m_bTenorChanged = false;

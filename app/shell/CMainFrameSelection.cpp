@@ -5,6 +5,7 @@
 #include "Beep.h"
 #include "CChildView.h"
 #include "CMyDialog.h"
+#include "CStatusField.h"
 #include "Messages.h"
 
 #include <QComboBox>
@@ -33,8 +34,8 @@ void CMainFrame::SelectMethod(std::string& name, int index) {
     if (!braid.SetMethod(name, braid.m_nWidth, braid.m_nHeight))
         ShowLoadError();
     const CPlaceNotation& notation = braid.m_notation;
-    m_pStageField->setText(QString::asprintf("Stage: %d", notation.m_nStage));
-    m_pLeadField->setText(QString::asprintf("Lead: %d", notation.m_nLead));
+    m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
+    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
     RefreshPanes();
 }
 

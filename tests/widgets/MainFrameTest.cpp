@@ -68,6 +68,7 @@ private slots:
     void checkBoxesWriteSettingsAndRebuildOnce();
     void speedSliderWritesSpeed();
 
+    void idleStepWritesStatusFields();
     void heightChangeMovesDrawingRowOnly();
     void widthChangeRebuilds();
     void zeroSizeChangesNothing();
@@ -342,6 +343,18 @@ void MainFrameTest::speedSliderWritesSpeed() {
     slider->setValue(CMyToolBar::kUnlimited);
     QCOMPARE(m_frame->ControlsBar().m_nSpeed, 0);
     QCOMPARE(Setting("Speed"), std::string("0"));
+}
+
+void MainFrameTest::idleStepWritesStatusFields() {
+    StepUntilRow(3);
+    const CPlaceNotation& notation = Braid().m_notation;
+    QCOMPARE(m_frame->LeadText(), QString("Lead: %1").arg(notation.m_nLead));
+    QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(notation.m_nRow));
+
+    auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER));
+    slider->setValue(10);
+    m_frame->IdleStep();
+    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().m_nWidth / 10));
 }
 
 // --- The view's size ---

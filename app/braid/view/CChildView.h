@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Braid.h"
+#include "CFramePacer.h"
 #include "CFullScreenWindow.h"
 #include "DrawingSurface.h"
 
@@ -21,7 +22,8 @@ public:
 
     CDrawingSurface& Surface() { return m_surface; }                   // what the view shows
     CFullScreenWindow& FullScreenWindow() { return *m_wndFullScreen; } // the full-screen window
-    void FillWhite(); // clears the whole view to white, at once
+    void FillWhite();                     // clears the whole view to white, at once
+    void Present() { m_pacer.Present(); } // new rows are drawn: show them within a frame
 
     CBraid m_braid; // the braid model; its width and height follow the view's
 
@@ -36,5 +38,6 @@ protected:
 
 private:
     CDrawingSurface m_surface;                          // the view's pixels, its own size
+    CFramePacer m_pacer{*this, [this] { update(); }};   // its repaints
     std::unique_ptr<CFullScreenWindow> m_wndFullScreen; // made with the view, screen-sized
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFramePacer.h"
 #include "DrawingSurface.h"
 
 #include <QWidget>
@@ -14,10 +15,12 @@ public:
     CFullScreenWindow(int width, int height); // placed at (0, 0), hidden and disabled
 
     CDrawingSurface& Surface() { return m_surface; } // its pixels, screen-sized
+    void Present() { m_pacer.Present(); }            // new rows are drawn: show them within a frame
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     CDrawingSurface m_surface; // what it shows, fixed at the size it was created with
+    CFramePacer m_pacer{*this, [this] { update(); }}; // its repaints
 };
