@@ -147,10 +147,9 @@ public:
     Bool32 m_bAfterDot = 0;            // the last item flushed was a dot
     ExpressionParser<int> m_parser;    // the expression evaluator
     int m_nTopPlace = 0;               // finalisation: last place read in the current change
+    int m_nStepsLeft = 0;              // library's own: scanning steps this call may still take
 
 private:
-    int m_nStepsLeft = 0; // scanning steps this call may still take (kStepLimit)
-
     // Internal operations, defined in the library (not exported).
     // Scanning (Scanner.cpp)
     void StripText();
