@@ -20,7 +20,7 @@ struct Outcome {
 };
 
 Outcome Process(Zelq& zelq, const std::string& text, int stage, int flags = kProgramFlags,
-            bool wide = false) {
+                bool wide = false) {
     zelq.m_strText = text;
     zelq.m_strNotation.clear();
     const int result = zelq.ProcessZelq(stage, wide, flags, false);
