@@ -251,6 +251,25 @@ TEST(InterpreterMirror, shorthandEmptiesTheStackWithoutWritingIt) {
     EXPECT_TRUE(zelq.m_mirror.empty());
 }
 
+TEST(InterpreterMirror, mirrorCommandChecksRoomForItemsOfEarlierCalls) {
+    std::string places;
+    for (int i = 0; i < 100; ++i) {
+        places += "1234567890";
+    }
+    // Each call records about 900 KB without reaching a mirror command.
+    const std::string record = H + "\\(!(1,900,1,'" + places + "''.')).";
+    Zelq zelq;
+    for (int call = 0; call < 2; ++call) {
+        const Outcome run = Process(zelq, record, 10);
+        ASSERT_EQ(run.error, 0);
+        ASSERT_EQ(run.result, 1);
+    }
+    const Outcome mirrored = Process(zelq, H + "'x'/.", 10);
+    EXPECT_EQ(mirrored.error, Zelq::kOutputTooLong);
+    EXPECT_EQ(mirrored.notation, "x");
+    EXPECT_TRUE(zelq.m_mirror.empty());
+}
+
 // Methods that ask for billions of items or passes stop with the output-limit code in
 // bounded time and memory.
 struct RunawayCase {

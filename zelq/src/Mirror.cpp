@@ -2,6 +2,9 @@
 
 #include "Zelq.h"
 
+#include <algorithm>
+#include <string>
+
 // \(commands) — records the items its commands write
 bool Zelq::MirrorBlock() {
     if (!SeekChar(m_nPos, '(')) {
@@ -23,10 +26,21 @@ bool Zelq::MirrorCommand() {
     if (m_nFlags & 4) {
         AppendItem(" +");
         m_mirror.clear();
-    } else {
-        for (; !m_mirror.empty(); m_mirror.pop_back()) {
-            AppendItem(m_mirror.back());
-        }
+        return WithinOutputLimit();
     }
-    return WithinOutputLimit();
+    // Items recorded by earlier calls may be waiting too, so the room is checked before
+    // anything is written.
+    std::size_t nSize = 0;
+    for (const std::string& item : m_mirror) {
+        nSize += std::max<std::size_t>(item.size(), 1);
+    }
+    if (m_strNotation.size() + nSize > static_cast<std::size_t>(kOutputLimit)) {
+        m_mirror.clear();
+        m_nError = kOutputTooLong;
+        return false;
+    }
+    for (; !m_mirror.empty(); m_mirror.pop_back()) {
+        AppendItem(m_mirror.back());
+    }
+    return true;
 }
