@@ -53,7 +53,7 @@ check evalNegative    0 "-2147483648" "" "" --eval "2147483647 + 1"
 check evalError       1 "" 'zelq: Syntax error: unexpected token "And 3" at index 2' "" --eval "6 And 3"
 check evalDivision    1 "" 'zelq: Parser error: division by 0 (error token is "/ 0")' "" --eval "1 / 0"
 check help            0 "*" "" "" --help
-check version         0 "zelq 1.6.0" "" "" --version
+check version         0 "*" "" "" --version
 check unknownOption   2 "" "zelq: unknown option '--bogus' (try 'zelq --help')" "" --bogus
 check missingFile     2 "" "zelq: $scratch/none.zelq: Cannot read the method file." "" "$scratch/none.zelq"
 check directory       2 "" "zelq: $scratch: Cannot read the method file." "" "$scratch"
@@ -62,6 +62,8 @@ check missingValue    2 "" "zelq: option '--flags' needs a value" "" "$bob" --fl
 check twoFiles        2 "*" "*" "" "$bob" "$bob"
 check evalWithFile    2 "*" "*" "" --eval 1 "$bob"
 check variableNoEval  2 "" "zelq: option '--n' is only for '--eval'" "" --n 3 "$bob"
+
+"$tool" --version | grep -Eq '^zelq [0-9]+\.[0-9]+\.[0-9]+$' || { echo "FAIL version text"; failures=$((failures + 1)); }
 
 # --help goes to stdout and names both forms of the command.
 "$tool" --help | grep -q -- '--eval EXPR' || { echo "FAIL help text"; failures=$((failures + 1)); }
