@@ -29,10 +29,12 @@ soname=$(objdump -p "$library" | awk '/SONAME/ { print $2 }')
 [ -n "$soname" ] && [ -e "$prefix/lib/$soname" ] || fail "libzelq has no SONAME link ($soname)"
 
 for program in vantrel zelq; do
-    objdump -p "$prefix/bin/$program" | grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' ||
+    headers=$(objdump -p "$prefix/bin/$program")
+    grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' <<<"$headers" ||
         fail "$program finds no libraries beside its own bin/"
     resolved=$(ldd "$prefix/bin/$program" | awk '/libzelq/ { print $3 }')
-    [ "$resolved" = "$prefix/lib/$soname" ] || fail "$program loads libzelq from '$resolved'"
+    [ -n "$resolved" ] && [ "$(realpath "$resolved")" = "$(realpath "$prefix/lib/$soname")" ] ||
+        fail "$program loads libzelq from '$resolved'"
     version=$("$prefix/bin/$program" --version) || fail "$program --version failed"
     [ -n "$version" ] || fail "$program --version printed nothing"
 done
