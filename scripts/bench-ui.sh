@@ -32,12 +32,10 @@ Speed=0
 CONF
 
 export XDG_CONFIG_HOME=$config VANTREL_BENCH_LOG=1 VANTREL_BENCH_PAUSE_AT=$pause_at
+export VANTREL_BENCH_CLOSE_AT=$run_seconds
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-    launched=$(date +%s%3N)
-    echo "launch-epoch-ms $launched"
-    "$1" & pid=$!
-    sleep "$2"
-    kill $pid; wait $pid 2>/dev/null || true' _ "$build/app/shell/vantrel" "$run_seconds" > "$log"
+    echo "launch-epoch-ms $(date +%s%3N)"
+    exec timeout 60 "$1"' _ "$build/app/shell/vantrel" > "$log"
 
 awk -v pause_at="$pause_at" '
     /^launch-epoch-ms/ { launch = $2 }

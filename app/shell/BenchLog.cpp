@@ -33,6 +33,9 @@ public:
         const int pauseAt = qEnvironmentVariableIntValue("VANTREL_BENCH_PAUSE_AT", &ok);
         if (ok)
             QTimer::singleShot(pauseAt * 1000, this, [this] { m_frame.OnPause(); });
+        const int closeAt = qEnvironmentVariableIntValue("VANTREL_BENCH_CLOSE_AT", &ok);
+        if (ok)
+            QTimer::singleShot(closeAt * 1000, this, [this] { m_frame.close(); });
     }
 
 protected:

@@ -60,6 +60,7 @@ private slots:
     void leavingFullScreenClearsViewAndRestoresSize();
 
     void failingMethodShowsErrorAndFallsBackToNone();
+    void narrowingBelowMethodsStageReportsErrorAndLoadsNone();
     void choosingCurrentEntryDoesNothing();
     void formatForDisplay_data();
     void formatForDisplay();
@@ -267,6 +268,21 @@ void MainFrameTest::failingMethodShowsErrorAndFallsBackToNone() {
     QCOMPARE(Braid().m_notation.m_nStage, bells);
     QCOMPARE(m_frame->NotationPane().windowTitle(),
              QString("Vantrel - Place Notation - None %1").arg(bells));
+}
+
+void MainFrameTest::narrowingBelowMethodsStageReportsErrorAndLoadsNone() {
+    AddMethod("Wide", "@(\"Wide\",50,~,1) 'x' .");
+    emit m_frame->MethodList().activated(1);
+    QCOMPARE(Braid().m_strMethod, std::string("Wide"));
+    QVERIFY(m_beeps.empty());
+
+    m_frame->resize(50 * 12 - 100, m_frame->height()); // room for fewer than 50 bells
+    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
+    QVERIFY(m_frame->ErrorPane().isVisible());
+    QCOMPARE(m_beeps, (std::vector<std::pair<int, int>>{{440, 1000}}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
+    QCOMPARE(Braid().m_strMethod, std::string("None"));
+    QCOMPARE(Braid().m_notation.m_nStage, Braid().m_nWidth / 12);
 }
 
 void MainFrameTest::choosingCurrentEntryDoesNothing() {
