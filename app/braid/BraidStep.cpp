@@ -16,7 +16,8 @@ int CBraid::EntryAt(CPlaceNotation::Cursor cursor) const {
 }
 
 bool CBraid::IsRounds() const {
-    for (int k = 0; k < Stage(); ++k)
+    const int stage = Stage();
+    for (int k = 0; k < stage; ++k)
         if (m_table[k].bell != k)
             return false;
     return true;

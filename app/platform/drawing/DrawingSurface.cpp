@@ -7,13 +7,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-// 0x00BBGGRR (a colour value) → 0xFFRRGGBB (a stored pixel).
-std::uint32_t ToStored(std::uint32_t colour) {
-    const std::uint32_t red = colour & 0xFF, green = (colour >> 8) & 0xFF,
-                        blue = (colour >> 16) & 0xFF;
-    return 0xFF000000u | (red << 16) | (green << 8) | blue;
-}
-
 // 0xFFRRGGBB (a stored pixel) → 0x00BBGGRR (a colour value).
 std::uint32_t FromStored(std::uint32_t pixel) {
     const std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF,
@@ -32,38 +25,17 @@ void CDrawingSurface::Resize(int width, int height) {
     m_nHeight = std::max(height, 0);
     m_nOrigin = 0;
     m_pixels.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight),
-                    ToStored(kWhite));
-}
-
-std::uint32_t* CDrawingSurface::Row(int y) {
-    const int physical = (m_nOrigin + y) % m_nHeight;
-    return m_pixels.data() + static_cast<std::size_t>(physical) * m_nWidth;
-}
-
-const std::uint32_t* CDrawingSurface::Row(int y) const {
-    const int physical = (m_nOrigin + y) % m_nHeight;
-    return m_pixels.data() + static_cast<std::size_t>(physical) * m_nWidth;
+                    CDrawingSurface::ToStored(kWhite));
 }
 
 void CDrawingSurface::SetPixelV(int x, int y, std::uint32_t colour) {
     if (x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)
         return;
-    Row(y)[x] = ToStored(colour);
-}
-
-void CDrawingSurface::FillSpan(int x0, int x1, int y, std::uint32_t colour) {
-    if (y < 0 || y >= m_nHeight)
-        return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, m_nWidth);
-    if (x0 >= x1)
-        return;
-    std::uint32_t* row = Row(y);
-    std::fill(row + x0, row + x1, ToStored(colour));
+    Row(y)[x] = CDrawingSurface::ToStored(colour);
 }
 
 void CDrawingSurface::Fill(std::uint32_t colour) {
-    std::fill(m_pixels.begin(), m_pixels.end(), ToStored(colour));
+    std::fill(m_pixels.begin(), m_pixels.end(), CDrawingSurface::ToStored(colour));
 }
 
 std::uint32_t CDrawingSurface::Pixel(int x, int y) const {
@@ -95,8 +67,7 @@ void CDrawingSurface::ScrollGeneral(int dx, int dy) {
     // Every pixel whose source lies on the surface takes it; the rest keep their pixels.
     const std::vector<std::uint32_t> before = m_pixels;
     const auto sourceRow = [&](int y) {
-        const int physical = (m_nOrigin + y) % m_nHeight;
-        return before.data() + static_cast<std::size_t>(physical) * m_nWidth;
+        return before.data() + static_cast<std::size_t>(PhysicalRow(y)) * m_nWidth;
     };
     for (int y = 0; y < m_nHeight; ++y) {
         const std::int64_t from = static_cast<std::int64_t>(y) - dy;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +23,18 @@ public:
 
     // Sets one pixel; pixels outside the surface are ignored.
     void SetPixelV(int x, int y, std::uint32_t colour);
-    // Sets pixels x0 … x1 − 1 of logical row y, clipped to the surface.
-    void FillSpan(int x0, int x1, int y, std::uint32_t colour);
+    // Sets pixels x0 … x1 − 1 of logical row y, clipped to the surface. (Inline: the braid
+    // calls it once per band, thousands of times a change at zoom 1.)
+    void FillSpan(int x0, int x1, int y, std::uint32_t colour) {
+        if (y < 0 || y >= m_nHeight)
+            return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, m_nWidth);
+        if (x0 >= x1)
+            return;
+        std::uint32_t* row = Row(y);
+        std::fill(row + x0, row + x1, ToStored(colour));
+    }
     // Moves the picture by (dx, dy); the area it leaves keeps its previous pixels. (0, −1) is
     // the braid's scroll: the top row is lost and the bottom row stays as it was.
     void ScrollDC(int dx, int dy);
@@ -36,11 +48,26 @@ public:
     // Physical rows top to bottom, 0xFFRRGGBB per pixel, Width() × 4 bytes per row.
     const std::uint32_t* Bits() const { return m_pixels.data(); }
 
+    // 0x00BBGGRR (a colour value) → 0xFFRRGGBB (a stored pixel).
+    static std::uint32_t ToStored(std::uint32_t colour) {
+        return 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    }
+
 private:
-    std::uint32_t* Row(int y);             // first pixel of logical row y
-    const std::uint32_t* Row(int y) const; //
-    void ScrollUpOneRow();                 // the braid's scroll, by moving the origin
-    void ScrollGeneral(int dx, int dy);    // any other move, by copying
+    // Physical row of logical row y, 0 ≤ y < height: the origin and y both lie in [0, height),
+    // so one subtraction wraps without a division.
+    int PhysicalRow(int y) const {
+        const int physical = m_nOrigin + y;
+        return physical >= m_nHeight ? physical - m_nHeight : physical;
+    }
+    std::uint32_t* Row(int y) { // first pixel of logical row y
+        return m_pixels.data() + static_cast<std::size_t>(PhysicalRow(y)) * m_nWidth;
+    }
+    const std::uint32_t* Row(int y) const {
+        return m_pixels.data() + static_cast<std::size_t>(PhysicalRow(y)) * m_nWidth;
+    }
+    void ScrollUpOneRow();              // the braid's scroll, by moving the origin
+    void ScrollGeneral(int dx, int dy); // any other move, by copying
 
     int m_nWidth = 0;                    // pixels per row
     int m_nHeight = 0;                   // rows
