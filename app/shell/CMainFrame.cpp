@@ -86,6 +86,7 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::LoadFrame() {
     m_pView->setObjectName(QString::number(ids::AFX_IDW_PANE_FIRST));
     setCentralWidget(m_pView);
+    setFocusProxy(m_pView); // the frame's focus goes to the braid view
     connect(m_pView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     setupToolBars();
     setupMenus();
