@@ -3,6 +3,7 @@
 # pixels wide) at zoom 12: changes drawn per second, CPU use while running and while paused,
 # and the time from launch to the first change on the screen.
 #   bash scripts/bench-ui.sh [BUILD_DIR]     (default: build; builds the vantrel target)
+#   SPEED=40 bash scripts/bench-ui.sh        the same with the speed slider at 40 changes a second
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -18,7 +19,7 @@ config=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$config" "$log"' EXIT
 mkdir -p "$config/Qerano"
-cat > "$config/Qerano/Vantrel.conf" <<'CONF'
+cat > "$config/Qerano/Vantrel.conf" <<CONF
 [Config]
 Defaults=1
 Beep=0
@@ -28,7 +29,7 @@ Show Info=1
 Show Controls=1
 Show Options=1
 Zoom=12
-Speed=0
+Speed=${SPEED:-0}
 CONF
 
 export XDG_CONFIG_HOME=$config VANTREL_BENCH_LOG=1 VANTREL_BENCH_PAUSE_AT=$pause_at

@@ -67,7 +67,8 @@ void CMainFrame::RefreshPanes() {
 std::string CMainFrame::FormatForDisplay(std::string text) {
     for (std::size_t brace = text.find('{'); brace != std::string::npos;
          brace = text.find('{', brace + 1))
-        if (std::atoi(text.c_str() + brace + 1) > 33)
+        // strtol, unlike atoi, stays defined for a number too long for an int.
+        if (std::strtol(text.c_str() + brace + 1, nullptr, 10) > 33)
             return text;
     std::erase(text, '{');
     std::erase(text, '}');

@@ -304,6 +304,8 @@ void MainFrameTest::formatForDisplay_data() {
                                << "x33x";
     QTest::newRow("no braces") << "x16x12"
                                << "x16x12";
+    QTest::newRow("a place too long for an int") << "{1}{99999999999999999999}"
+                                                 << "{1}{99999999999999999999}";
 }
 
 void MainFrameTest::formatForDisplay() {
