@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# command_line_test VANTREL METHOD_FILE: `vantrel FILE` catalogues the file and rings it, as a
+# file manager's "Open with" does, and `vantrel --post` reaches that running program.
+set -euo pipefail
+vantrel=$1
+method=$(realpath "$2")
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "command_line_test: $*" >&2
+    exit 1
+}
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    echo "command_line_test: no session bus (run under dbus-run-session); skipped"
+    exit 0
+fi
+export XDG_CONFIG_HOME=$scratch/config
+
+"$vantrel" --post 0x8001 2>"$scratch/err" && fail "--post succeeded with no program running"
+grep -q "no running Vantrel" "$scratch/err" || fail "--post without a program: $(cat "$scratch/err")"
+
+(cd "$(dirname "$method")" && exec "$vantrel" "$(basename "$method")") &
+pid=$!
+settings=$XDG_CONFIG_HOME/Qerano/Vantrel.conf
+for _ in $(seq 200); do
+    grep -qxF "1=$method" "$settings" 2>/dev/null && break
+    sleep 0.05
+done
+grep -qxF "1=$method" "$settings" || fail "the file named on the command line was not catalogued"
+for _ in $(seq 100); do
+    "$vantrel" --post 0x8001 2>/dev/null && break
+    sleep 0.05
+done
+"$vantrel" --post 0x8001 || fail "the running program did not answer --post"
+status=0
+"$vantrel" --post 0x8004 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "--post 0x8004 ended with $status, not 2"
+kill -0 "$pid" || fail "the program ended"
+echo "command_line_test: catalogued $method and answered --post"
