@@ -78,7 +78,9 @@ bool CBraid::RebuildWith(int bells, bool fromCatalogue, LoadMethod load) {
         if (fromCatalogue) {
             m_strMethod = "None";
             m_nMethod = 0;
-            m_config.Entry("Method").SetText(IntText(0));
+            CRegistry config;
+            config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+            config.Entry("Method").SetText(IntText(0));
         }
         return false;
     }
