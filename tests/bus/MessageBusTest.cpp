@@ -60,6 +60,7 @@ private slots:
         QTest::newRow("colour tool ended") << "0x8003" << 2;
         QTest::newRow("upper-case hex") << "0X8003" << 2;
         QTest::newRow("decimal") << "32769" << 0;
+        QTest::newRow("joined to the option") << "=0x8002" << 1;
     }
 
     void post_reachesItsSignalOnce() {
@@ -68,7 +69,8 @@ private slots:
         QSignalSpy rebuild(m_receiver.get(), &CMessageReceiver::rebuildBraid);
         QSignalSpy zelq(m_receiver.get(), &CMessageReceiver::zelqTestEnded);
         QSignalSpy colour(m_receiver.get(), &CMessageReceiver::colourToolEnded);
-        const PostResult result = Post({QStringLiteral("--post"), id});
+        const PostResult result = id.startsWith('=') ? Post({QStringLiteral("--post") + id})
+                                                     : Post({QStringLiteral("--post"), id});
         QCOMPARE(result.status, platform::kPostSent);
         QTRY_COMPARE(rebuild.size() + zelq.size() + colour.size(), 1);
         QCOMPARE((std::array{rebuild.size(), zelq.size(), colour.size()})[which], 1);
@@ -81,6 +83,8 @@ private slots:
         QTest::newRow("empty") << QStringList{"--post", ""};
         QTest::newRow("missing") << QStringList{"--post"};
         QTest::newRow("two") << QStringList{"--post", "0x8001", "0x8002"};
+        QTest::newRow("joined, then another") << QStringList{"--post=0x8001", "0x8002"};
+        QTest::newRow("joined, empty") << QStringList{"--post="};
     }
 
     void post_badMessage_isRefused() {

@@ -7,8 +7,8 @@
 #include <QDBusMessage>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -60,14 +60,21 @@ int PostMessage(const char* text) {
 }
 
 std::optional<int> PostFromCommandLine(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--post") != 0)
-        return std::nullopt;
-    if (argc != 3)
+    constexpr std::string_view kOption = "--post";
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    const char* id = nullptr; // "--post ID" or "--post=ID"
+    if (first == kOption && argc == 3)
+        id = argv[2];
+    else if (first.starts_with("--post=") && argc == 2)
+        id = argv[1] + kOption.size() + 1;
+    else if (first == kOption || first.starts_with("--post="))
         return BadArgument(nullptr);
+    else
+        return std::nullopt;
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(argc, argv);
-    return PostMessage(argv[2]);
+    return PostMessage(id);
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
-// `vantrel --post ID` sends one window message (0x8001, 0x8002 or 0x8003) to the running
-// program over the session D-Bus and ends.
+// `vantrel --post ID` (or --post=ID) sends one window message (0x8001, 0x8002 or 0x8003) to the
+// running program over the session D-Bus and ends.
 
 #include <optional>
 
