@@ -65,7 +65,7 @@ CMainFrame::CMainFrame() {
     m_pInfoBar = new CMyToolBar(this);
     m_pControlsBar = new CMyToolBar(this);
     m_pOptionsBar = new CMyToolBar(this);
-    m_pView = new CChildView(this);
+    m_wndView = new CChildView(this);
 
     m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     m_methods.Entry("").Delete();
@@ -84,10 +84,10 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::LoadFrame() {
-    m_pView->setObjectName(QString::number(ids::AFX_IDW_PANE_FIRST));
-    setCentralWidget(m_pView);
-    setFocusProxy(m_pView); // the frame's focus goes to the braid view
-    connect(m_pView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
+    m_wndView->setObjectName(QString::number(ids::AFX_IDW_PANE_FIRST));
+    setCentralWidget(m_wndView);
+    setFocusProxy(m_wndView); // the frame's focus goes to the braid view
+    connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     setupToolBars();
     setupMenus();
     FillMethodList();
@@ -200,7 +200,7 @@ const QString& CMainFrame::RowText() const {
 }
 
 void CMainFrame::WriteStatus() {
-    const CPlaceNotation& notation = m_pView->m_braid.m_notation;
+    const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
     m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
     m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
@@ -280,6 +280,6 @@ void CMainFrame::OnViewOptions() {
 }
 
 void CMainFrame::OnRebuildBraid() {
-    if (m_pRebuildView)
-        m_pRebuildView->m_braid.Rebuild(m_nViewWidth, m_nViewHeight);
+    if (m_pView)
+        m_pView->m_braid.Rebuild(m_nViewWidth, m_nViewHeight);
 }

@@ -71,7 +71,7 @@ public:
     void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
 
     // The windows, for the menu, the tests and the other parts of the shell.
-    CChildView& View() { return *m_pView; }
+    CChildView& View() { return *m_wndView; }
     CMyDialog& SourcePane() { return *m_pSourcePane; }
     CMyDialog& NotationPane() { return *m_pNotationPane; }
     CMyDialog& ErrorPane() { return *m_pErrorPane; }
@@ -132,19 +132,19 @@ private:
     QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
 
     // The braid view and the display-mode fields of the animation loop.
-    CChildView* m_pView = nullptr;        // the client area, with the braid model
-    bool m_bFullScreen = false;           // the full-screen window shows the braid
-    bool m_bPaused = false;               // nothing is advanced or drawn
-    int m_nSavedWidth = 0;                // model size when full screen was entered, pixels
-    int m_nSavedHeight = 0;               //
-    int m_nViewWidth = 0;                 // view size at its last width change, pixels
-    int m_nViewHeight = 0;                //
-    CChildView* m_pRebuildView = nullptr; // the view that reported it; none before
-    bool m_bClosed = false;               // the window was closed or the application quit
-    quint64 m_nChanges = 0;               // idle steps that drew, since start
-    QElapsedTimer m_clock;                // times the changes at a set speed
-    qint64 m_nNextStepMs = 0;             // m_clock time of the next change at a set speed
-    QTimer m_wakeTimer;                   // ends the wait for the next change at a set speed
+    CChildView* m_wndView = nullptr; // the client area, with the braid model
+    bool m_bFullScreen = false;      // the full-screen window shows the braid
+    bool m_bPaused = false;          // nothing is advanced or drawn
+    int m_nSavedWidth = 0;           // model size when full screen was entered, pixels
+    int m_nSavedHeight = 0;          //
+    int m_nViewWidth = 0;            // view size at its last width change, pixels
+    int m_nViewHeight = 0;           //
+    CChildView* m_pView = nullptr;   // the view that reported it; none before
+    bool m_bClosed = false;          // the window was closed or the application quit
+    quint64 m_nChanges = 0;          // idle steps that drew, since start
+    QElapsedTimer m_clock;           // times the changes at a set speed
+    qint64 m_nNextStepMs = 0;        // m_clock time of the next change at a set speed
+    QTimer m_wakeTimer;              // ends the wait for the next change at a set speed
 
     // The frame's own stores.
     CRegistry m_methods; // "Software\Qerano\Vantrel\Methods", the catalogue

@@ -69,15 +69,15 @@ void CMainFrame::IdleStep() {
         m_nNextStepMs =
             std::max(m_nNextStepMs, m_clock.elapsed() - 100) + 1000 / m_pControlsBar->m_nSpeed;
     ++m_nChanges;
-    CBraid& braid = m_pView->m_braid;
+    CBraid& braid = m_wndView->m_braid;
     if (m_bFullScreen) {
-        CFullScreenWindow& window = m_pView->FullScreenWindow();
+        CFullScreenWindow& window = m_wndView->FullScreenWindow();
         braid.Step(window.Surface());
         window.Present();
         return;
     }
-    braid.Step(m_pView->Surface());
-    m_pView->Present();
+    braid.Step(m_wndView->Surface());
+    m_wndView->Present();
     const CPlaceNotation& notation = braid.m_notation;
     m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
@@ -133,11 +133,11 @@ void CMainFrame::OnPause() {
 }
 
 void CMainFrame::EnterFullScreen() {
-    CBraid& braid = m_pView->m_braid;
+    CBraid& braid = m_wndView->m_braid;
     m_bFullScreen = true;
     m_nSavedWidth = braid.m_nWidth;
     m_nSavedHeight = braid.m_nHeight;
-    CFullScreenWindow& window = m_pView->FullScreenWindow();
+    CFullScreenWindow& window = m_wndView->FullScreenWindow();
     window.setEnabled(true);
     window.show();
     window.raise();
@@ -147,10 +147,10 @@ void CMainFrame::EnterFullScreen() {
 
 void CMainFrame::LeaveFullScreen() {
     m_bFullScreen = false;
-    CFullScreenWindow& window = m_pView->FullScreenWindow();
+    CFullScreenWindow& window = m_wndView->FullScreenWindow();
     window.setEnabled(false);
     window.hide();
-    m_pView->FillWhite();
+    m_wndView->FillWhite();
     platform::ShowCursor(true);
-    m_pView->m_braid.Rebuild(m_nSavedWidth, m_nSavedHeight);
+    m_wndView->m_braid.Rebuild(m_nSavedWidth, m_nSavedHeight);
 }

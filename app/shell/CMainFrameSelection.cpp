@@ -25,7 +25,7 @@ QString PaneText(const std::string& text) {
 } // namespace
 
 void CMainFrame::SelectMethod(std::string& name, int index) {
-    CBraid& braid = m_pView->m_braid;
+    CBraid& braid = m_wndView->m_braid;
     if (index == braid.m_nMethod)
         return;
     m_pErrorPane->hide();
@@ -40,7 +40,7 @@ void CMainFrame::SelectMethod(std::string& name, int index) {
 }
 
 bool CMainFrame::ShowLoadError() {
-    CBraid& braid = m_pView->m_braid;
+    CBraid& braid = m_wndView->m_braid;
     const Zelq& zelq = braid.m_notation.m_zelq;
     const std::string source = zelq.m_strSource;
     const std::string message(res::ZelqMessage(zelq.m_nError));
@@ -56,7 +56,7 @@ bool CMainFrame::ShowLoadError() {
 }
 
 void CMainFrame::RefreshPanes() {
-    const CBraid& braid = m_pView->m_braid;
+    const CBraid& braid = m_wndView->m_braid;
     const Zelq& zelq = braid.m_notation.m_zelq;
     m_pSourcePane->SetText(PaneText(zelq.m_strSource));
     m_pNotationPane->SetText(PaneText(FormatForDisplay(zelq.m_strNotation)));
@@ -83,7 +83,7 @@ void CMainFrame::OnMethodListSelEndOk(int index) {
 void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {
     m_nViewWidth = cx;
     m_nViewHeight = cy;
-    m_pRebuildView = m_pView;
+    m_pView = m_wndView;
     if (!loaded && cx > 0)
         ShowLoadError();
 }
