@@ -80,6 +80,8 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    if (m_bFullScreen)
+        platform::ShowCursor(true); // the cursor outlives the window
     EndTools();
 }
 
