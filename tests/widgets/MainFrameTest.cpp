@@ -13,9 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +78,7 @@ private slots:
 
     void narrowWindowFloatsToolbarsWideOneDocks();
     void minimisedWindowFloatsNothing();
+    void layoutPanesPlacesPanesBesideTheWindow();
     void braidWidthFollowsScreenWidth_data();
     void braidWidthFollowsScreenWidth();
 
@@ -444,6 +447,30 @@ void MainFrameTest::minimisedWindowFloatsNothing() {
     QVERIFY(!platform::FloatingHost(m_frame->InfoBar()));
     QVERIFY(!platform::FloatingHost(m_frame->ControlsBar()));
     QVERIFY(!platform::FloatingHost(m_frame->OptionsBar()));
+}
+
+void MainFrameTest::layoutPanesPlacesPanesBesideTheWindow() {
+    m_frame->ErrorPane().show();
+    m_frame->LayoutPanes();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_COMPARE(m_frame->View().width(), CMainFrame::BraidWidthForScreen(screen.width()));
+    QCOMPARE(m_frame->frameGeometry().height(), screen.height());
+
+    const int right = m_frame->frameGeometry().x() + m_frame->frameGeometry().width();
+    const int bottom = m_frame->frameGeometry().y() + m_frame->frameGeometry().height();
+    CMyDialog& source = m_frame->SourcePane();
+    CMyDialog& notation = m_frame->NotationPane();
+    CMyDialog& error = m_frame->ErrorPane();
+    QCOMPARE(source.pos(), QPoint(right, 0));
+    QCOMPARE(source.size(), QSize(404, 200));
+    QCOMPARE(notation.pos(), QPoint(right, 200));
+    QCOMPARE(notation.size(), QSize(404, bottom - 200));
+    QCOMPARE(error.pos(), QPoint(100, 250));
+    QCOMPARE(error.size(), QSize(404, 200));
+    QVERIFY(source.isVisible() && notation.isVisible() && !error.isVisible());
+    QVERIFY(!source.Edit().isReadOnly());
+    QVERIFY(notation.Edit().isReadOnly() && error.Edit().isReadOnly());
+    QCOMPARE(source.Edit().geometry(), source.rect()); // the edit fills its pane
 }
 
 void MainFrameTest::braidWidthFollowsScreenWidth_data() {
