@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 using Action = void (CMainFrame::*)();
@@ -39,8 +41,9 @@ const KeyAction kKeyTable[] = {
 } // namespace
 
 // Waits for events while paused, or until the next change is due at a set speed; otherwise
-// only looks. The frame may be closed or deleted while its events are handled, so `alive` is
-// asked before anything of it is touched again.
+// only looks. (A paused loop that kept polling would hold a processor busy while nothing moves.)
+// The frame may be closed or deleted while its events are handled, so `alive` is asked before
+// anything of it is touched again.
 bool CMainFrame::AnimateOnce() {
     QPointer<CMainFrame> alive(this);
     const bool wait = m_bPaused || !StepDue();
