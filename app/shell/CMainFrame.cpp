@@ -169,12 +169,23 @@ int CMainFrame::BraidWidthForScreen(int screenWidth) {
 }
 
 void CMainFrame::LayoutPanes() {
-    const int width = BraidWidthForScreen(platform::ScreenWidth());
-    const int frameHeight = frameGeometry().height() - height(); // title bar and borders
-    move(0, 0);
-    resize(width, platform::ScreenHeight() - frameHeight);
-
     m_pSourcePane->Edit().setReadOnly(false);
+    FitToScreen();
+    m_pErrorPane->move(100, 250);
+    m_pErrorPane->resize(404, 200);
+    m_pErrorPane->hide();
+    m_bFitPending = true;
+    RefreshPanes();
+}
+
+// The window spans the screen's height with the braid W pixels wide; the method source and
+// place notation panes stand at its right edge.
+void CMainFrame::FitToScreen() {
+    const int width = BraidWidthForScreen(platform::ScreenWidth());
+    m_nFrameHeight = frameGeometry().height() - height(); // title bar and borders
+    move(0, 0);
+    resize(width, platform::ScreenHeight() - m_nFrameHeight);
+
     const QRect frame = frameGeometry();
     const int right = frame.x() + frame.width();
     m_pSourcePane->move(right, 0);
@@ -183,10 +194,16 @@ void CMainFrame::LayoutPanes() {
     m_pNotationPane->move(right, 200);
     m_pNotationPane->resize(404, frame.y() + frame.height() - 200);
     m_pNotationPane->show();
-    m_pErrorPane->move(100, 250);
-    m_pErrorPane->resize(404, 200);
-    m_pErrorPane->hide();
-    RefreshPanes();
+}
+
+// A window manager adds its title bar and borders only once the window is shown, and they move
+// the window; the first time they differ from those laid out for, the layout is done again.
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (m_bFitPending && frameGeometry().height() - height() != m_nFrameHeight) {
+        m_bFitPending = false;
+        FitToScreen();
+    }
 }
 
 const QString& CMainFrame::StageText() const {

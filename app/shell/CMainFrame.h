@@ -94,6 +94,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // the loop's keys, and quit
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override; // refits once the window manager's frame is known
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -101,6 +102,7 @@ protected:
 
 private:
     void setupToolBars();    // the three toolbars with their controls
+    void FitToScreen();      // window to the screen's height, panes at its right edge
     void setupMenus();       // menu 128 (CMainFrameMenu.cpp)
     void OnKeyDown(int key); // the loop's key table
     void EnterFullScreen();
@@ -141,6 +143,8 @@ private:
     int m_nViewHeight = 0;           //
     CChildView* m_pView = nullptr;   // the view that reported it; none before
     bool m_bClosed = false;          // the window was closed or the application quit
+    int m_nFrameHeight = 0;          // title bar and borders the layout allowed for, pixels
+    bool m_bFitPending = false;      // the window manager's frame may still change the layout
     quint64 m_nChanges = 0;          // idle steps that drew, since start
     QElapsedTimer m_clock;           // times the changes at a set speed
     qint64 m_nNextStepMs = 0;        // m_clock time of the next change at a set speed

@@ -112,10 +112,10 @@ void MainFrameTest::init() {
     m_config->WriteFile(kSettings);
     m_frame = std::make_unique<CMainFrame>();
     QVERIFY(m_frame->LoadFrame());
+    m_frame->show(); // first, so the layout knows the window's frame and keeps to it
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     m_frame->LayoutPanes();
     m_frame->resize(1000, 600);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QVERIFY(Braid().m_notation.Load("None", 0));
     m_frame->RefreshPanes();
     m_frame->activateWindow();
@@ -524,12 +524,15 @@ void MainFrameTest::pausedLoopWaitsForEvents() {
     QVERIFY(m_frame->ChangesDrawn() > drawn);
 }
 
+// The message rebuilds at the size the view had at its last change of width.
 void MainFrameTest::rebuildMessageRebuildsAtViewSize() {
+    m_frame->resize(m_frame->width() - 40, m_frame->height());
+    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
+    const QSize recorded(Braid().m_nWidth, Braid().m_nHeight);
     StepUntilRow(3);
     Braid().Rebuild(200, 100);
     m_frame->OnRebuildBraid();
-    QCOMPARE(Braid().m_nWidth, m_frame->View().width());
-    QCOMPARE(Braid().m_nHeight, m_frame->View().height());
+    QCOMPARE(QSize(Braid().m_nWidth, Braid().m_nHeight), recorded);
     QCOMPARE(Braid().m_notation.m_nLead, 0);
 }
 
