@@ -79,6 +79,7 @@ private slots:
     void narrowWindowFloatsToolbarsWideOneDocks();
     void minimisedWindowFloatsNothing();
     void layoutPanesPlacesPanesBesideTheWindow();
+    void layoutBeforeShowingKeepsToScreenOnceFrameIsKnown();
     void braidWidthFollowsScreenWidth_data();
     void braidWidthFollowsScreenWidth();
 
@@ -471,6 +472,21 @@ void MainFrameTest::layoutPanesPlacesPanesBesideTheWindow() {
     QVERIFY(!source.Edit().isReadOnly());
     QVERIFY(notation.Edit().isReadOnly() && error.Edit().isReadOnly());
     QCOMPARE(source.Edit().geometry(), source.rect()); // the edit fills its pane
+}
+
+// Start-up lays out before showing, when the window's frame is not known yet.
+void MainFrameTest::layoutBeforeShowingKeepsToScreenOnceFrameIsKnown() {
+    m_frame.reset();
+    CMainFrame frame;
+    QVERIFY(frame.LoadFrame());
+    frame.LayoutPanes();
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_COMPARE(frame.frameGeometry().height(), screen.height());
+    const QRect outer = frame.frameGeometry();
+    QCOMPARE(frame.SourcePane().pos(), QPoint(outer.x() + outer.width(), 0));
+    QCOMPARE(frame.NotationPane().height(), outer.y() + outer.height() - 200);
 }
 
 void MainFrameTest::braidWidthFollowsScreenWidth_data() {
