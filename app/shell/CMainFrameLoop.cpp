@@ -142,7 +142,7 @@ void CMainFrame::EnterFullScreen() {
     m_nSavedHeight = braid.m_nHeight;
     CFullScreenWindow& window = m_wndView->FullScreenWindow();
     window.setEnabled(true);
-    window.show();
+    window.showFullScreen(); // also above the desktop's panels
     window.raise();
     platform::ShowCursor(false);
     braid.Rebuild(platform::ScreenWidth(), platform::ScreenHeight());
