@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDropEvent>
@@ -51,6 +52,13 @@ QStringList ReadLines(const QString& path) {
         return {};
     }
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// True when this process holds the program's bus name (and not, say, a test running beside it).
+bool HoldsBusName() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.interface()->serviceOwner(QStringLiteral("org.qerano.Vantrel")).value() ==
+           bus.baseService();
 }
 
 // Runs `vantrel --post ID` while this process keeps answering the bus; its exit status.
@@ -529,6 +537,7 @@ void CommandsTest::bus_toolEndedMessageFreesTheSlot() {
     const QString zelq =
         WriteTool(QStringLiteral("zelq"), QStringLiteral("sleep 30 & pid=$!\nwait $pid"));
     Start("ZelqTest=" + zelq.toStdString() + "\n");
+    QVERIFY(HoldsBusName());
     m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
     QVERIFY(m_frame->ZelqTestTool().IsRunning());
     QCOMPARE(Post(QStringLiteral("0x8003")), 0); // the other tool's message changes nothing
@@ -547,6 +556,7 @@ void CommandsTest::bus_rebuildMessageRestartsTheBraid() {
         QSKIP("no session bus (run under dbus-run-session)");
     }
     Start("[Methods]\n1=" + WriteMethod("bob.zelq", "Bob").toStdString() + "\n");
+    QVERIFY(HoldsBusName());
     emit m_frame->MethodList().activated(1);
     for (int i = 0; i < 100 && Braid().m_notation.m_nLead < 1; ++i) {
         m_frame->IdleStep();
