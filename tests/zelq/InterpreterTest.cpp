@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -66,6 +65,8 @@ const Case kHeaderCases[] = {
     {"blankText", " \r\n\t \v\f", 6, 49, 0, 1, ""},
     {"none", "@(\"None\",2,~,1).", 6, 49, 1, 0, ""},
     {"noHeader", "x@(\"T\",1,~,1)'x'.", 6, 49, 0, 10, ""},
+    {"stepAcceptsMinimum", "@(\"Name\",4,~,2)'x'.", 4, 49, 1, 0, "x"},
+    {"stepAcceptsNextStep", "@(\"Name\",4,~,2)'x'.", 6, 49, 1, 0, "x"},
     {"stepAcceptsEven", "@(\"Name\",4,~,2)'x'.", 8, 49, 1, 0, "x"},
     {"stepRefusesOdd", "@(\"Name\",4,~,2)'x'.", 5, 49, 0, 9, ""},
     {"belowMinimum", "@(\"Name\",4,~,2)'x'.", 2, 49, 0, 9, ""},
@@ -109,6 +110,7 @@ const Case kEmitCases[] = {
     {"secondDotDropped", H + "'x..x'.", 6, 49, 1, 0, "x.x"},
     {"dotDroppedAcrossEmits", H + "'x.''.x'.", 6, 49, 1, 0, "x.x"},
     {"commaIgnored", H + "'14,36'.", 6, 49, 1, 0, "1436"},
+    {"consecutiveEmitsOneChange", H + "'14''36'.", 6, 49, 1, 0, "1436"},
     {"evenFirstPlace", H + "'x6x'.", 6, 49, 1, 0, "x16x"},
     {"lowerCaseSymbols", H + "'x1e'.", 12, 49, 1, 0, "x1ET"},
     {"upperCaseSymbols", H + "'x1E'.", 12, 49, 1, 0, "x1ET"},

@@ -63,6 +63,44 @@ check twoFiles        2 "*" "*" "" "$bob" "$bob"
 check evalWithFile    2 "*" "*" "" --eval 1 "$bob"
 check variableNoEval  2 "" "zelq: option '--n' is only for '--eval'" "" --n 3 "$bob"
 
+# The language's worked examples, through the tool: places, crosses, dots, implied places.
+H='@("T",1,~,1)'
+S='@("T",5,~,2|4,~,2)'
+check expressionPlaces 0 "x16x16"    "" "$H'x1[n]x1[n]'." --stage 6
+check evenFirstPlace   0 "x14x"      "" "$H'x4x'."        --stage 6
+check oddBellsAbove    0 "x36x"      "" "$H'x3x'."        --stage 6
+check evenBellsAbove   0 "x3x"       "" "$H'x3x'."        --stage 7
+check crossesAsX       0 "xx"        "" "$H'-x'."         --stage 6
+check upperCrossDot    0 "x.x"       "" "$H'X.x'."        --stage 6
+check dotAfterDot      0 "x.x"       "" "$H'x.''.x'."     --stage 6
+check commaIgnored     0 "1436"      "" "$H'14,36'."      --stage 6
+check emitsJoined      0 "1436"      "" "$H'14''36'."     --stage 6
+check topPlaceFirst    0 "x16x"      "" "$H'x6x'."        --stage 6
+check lowerCase        0 "x1ET"      "" "$H'x1e'."        --stage 12
+check internalOnly     0 "xx"        "" "$H'x16x'."       --stage 6 --flags 1
+check onlyPlaceOne     0 "x1x"       "" "$H'x1x'."        --stage 6 --flags 1
+check dashInternal     0 "--"        "" "$H'x16x'."       --stage 6 --flags 0
+check dashPlaceOne     0 "-1-"       "" "$H'x1x'."        --stage 6 --flags 0
+check wideStage36      0 "x{1}{36}"  "" "$H'x1[n]'."      --stage 36
+check emitDivByZero    1 "" "zelq: <stdin>: Evaluator error. (error 2)" "$H'x[n/0]'." --stage 6
+# Loops and Switch.
+check loopUp           0 "x12x14x16" "" "$H!(2,6,2,'x1[i]')."  --stage 6
+check loopDown         0 "x16x14x12" "" "$H!(6,2,-2,'x1[i]')." --stage 6
+check loopNoPass       0 "14"        "" "$H!(3,1,1,'x')'14'."  --stage 6
+check loopEndInBody    0 "xxx"       "" "$H!(1,3,1,'x'.)"      --stage 6
+check loopTopOfRange   0 "xx"        "" "$H!(2147483646,2147483647,1,'x')." --stage 6
+check loopZeroStep     1 "" "zelq: <stdin>: A loop step of zero is not possible. (error 8)" \
+    "$H!(1,2,0,'x')." --stage 6
+check loopFourDeep     1 "" "zelq: <stdin>: Loop command nested too deep. (error 7)" \
+    "$H!(1,1,1,!(1,1,1,!(1,1,1,!(1,1,1,'x'))))." --stage 6
+check loopBodyFails    1 "" "zelq: <stdin>: Unknown command. (error 11)" "$H!(1,2,1,'x'Z)." --stage 6
+check switchFirst      0 "3.1"       "" "$S%('3.1','x14')."    --stage 5
+check switchSecond     0 "x14"       "" "$S%('3.1','x14')."    --stage 6
+check switchNoQuote    1 "" "zelq: <stdin>: Missing Emit command in Switch command (error 12)" \
+    "$S%(x14)." --stage 6
+check switchOpening    1 "" "zelq: <stdin>: End of file encountered unexpectedly. (error 1)" \
+    "$S%(x14)." --stage 5
+
 "$tool" --version | grep -Eq '^zelq [0-9]+\.[0-9]+\.[0-9]+$' || { echo "FAIL version text"; failures=$((failures + 1)); }
 
 # --help goes to stdout and names both forms of the command.
