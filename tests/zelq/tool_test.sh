@@ -31,6 +31,9 @@ check() {
 bob=$methods/plain-bob-minor.zelq
 printf '@("T",1,~,1)'"'x1[n]'"'Z' > "$scratch/bad.zelq"
 printf '@("T",1,~,1)!(1,2147483647,1,'"'x'"').' > "$scratch/runaway.zelq"
+printf '@("T",1,~,1)'"'x'"'\0Z' > "$scratch/zero.zelq"
+# The end command stands past the 32767 bytes that are run.
+{ printf '@("T",1,~,1){'; head -c 40000 /dev/zero | tr '\0' c; printf "}'x'."; } > "$scratch/long.zelq"
 
 check fileStage6      0 "x16x16x16x16x16x12" "" "" --stage 6 "$bob"
 check defaultStage8   0 "x18x18x18x18x18x18x18x12" "" "" "$bob"
@@ -55,6 +58,9 @@ check evalDivision    1 "" 'zelq: Parser error: division by 0 (error token is "/
 check help            0 "*" "" "" --help
 check version         0 "*" "" "" --version
 check unknownOption   2 "" "zelq: unknown option '--bogus' (try 'zelq --help')" "" --bogus
+check zeroByteEnds     1 "" "zelq: $scratch/zero.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/zero.zelq"
+check first32767Bytes  1 "" "zelq: $scratch/long.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/long.zelq"
+check endlessInput     1 "" "zelq: /dev/zero: End of file encountered unexpectedly. (error 1)" "" /dev/zero
 check missingFile     2 "" "zelq: $scratch/none.zelq: Cannot read the method file." "" "$scratch/none.zelq"
 check directory       2 "" "zelq: $scratch: Cannot read the method file." "" "$scratch"
 check badStage        2 "" "zelq: option '--stage' needs a whole number, not 'six'" "" --stage six "$bob"

@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Zelq.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,21 +16,23 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The whole file as bytes; false when it cannot be opened or read (a directory, say).
+constexpr std::size_t kMaxMethodBytes = 32767; // Vantrel runs no more of a method file
+
+// The method text as Vantrel reads it: at most the first 32767 bytes, up to any zero byte, so
+// the tool runs what the program runs and an endless input (/dev/zero) cannot fill the memory.
+// False when the file cannot be opened or read (a directory, say).
 bool ReadMethod(const std::string& file, std::string& text) {
     std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
     if (!in) {
         return false;
     }
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text.append(buffer, got);
-    }
+    text.resize(kMaxMethodBytes);
+    text.resize(std::fread(text.data(), 1, kMaxMethodBytes, in));
     const bool ok = !std::ferror(in);
     if (in != stdin) {
         std::fclose(in);
     }
+    text.resize(std::min(text.size(), text.find('\0')));
     return ok;
 }
 
