@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<GoodCase>{
         {{}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
         {{"-platform", "offscreen"}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
+        // Method files for the window, also after "--" when they look like options.
+        {{"a.zelq", "b c.zelq"}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
+        {{"--", "--rows.zelq", "-x.zelq"}, Mode::Window, "", "", 8, 600, 800, std::nullopt},
         {{"--rows", "pb.zelq"}, Mode::Rows, "pb.zelq", "", 8, 600, 800, std::nullopt},
         {{"--rows", "pb.zelq", "--stage", "6", "--changes", "0"},
          Mode::Rows,
@@ -83,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadOptions,
                              {"--rows", "a", "--width", "100"}, // belongs to --export-png
                              {"--rows", "a", "--bogus"},
                              {"--rows", "a", "extra"},
+                             {"--rows", "a", "--", "b"},
                              {"--rows", "a", "--rows", "b"},
                              {"--rows", "a", "--stage", "6", "--stage", "7"},
                              {"--rows", "a", "--export-png", "b.png"},

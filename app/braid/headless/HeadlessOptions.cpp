@@ -72,6 +72,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     Options options;
     bool anyOption = false;
     for (const std::string& argument : arguments) {
+        if (argument == "--")
+            break; // what follows are method files for the window
         std::optional<std::string> inlineValue;
         const OptionSpec* spec = Find(argument, inlineValue);
         if (spec == nullptr) {
@@ -167,6 +169,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
 std::string UsageText() {
     return "Usage:\n"
            "  vantrel                  animate methods in a window\n"
+           "  vantrel FILE...          the same, with the method files FILE added to the method\n"
+           "                           list as if dropped on the window; a single file is shown\n"
+           "                           at once (\"--\" before a FILE that starts with \"-\")\n"
            "  vantrel --rows FILE [--stage N] [--changes K]\n"
            "        print rounds, then the row after each change of the method in FILE, rung\n"
            "        on N bells (default 8, lowered as the method's header requires); K changes,\n"

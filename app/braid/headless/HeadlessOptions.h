@@ -30,9 +30,9 @@ struct Options {
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they
-// are not acceptable in `error`. Without a headless mode, single-dash arguments are left to the
-// window ("-platform offscreen") and any other double-dash word is an error; with one, every
-// argument must belong to it.
+// are not acceptable in `error`. Without a headless mode, single-dash arguments, method files
+// and everything after "--" are left to the window ("-platform offscreen", "a.zelq") and any
+// other double-dash word is an error; with one, every argument must belong to it.
 //   {"--rows", "pb.zelq", "--stage", "6"} → Rows, "pb.zelq", stage 6
 //   {"--rows"} → error "--rows needs a value"
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
