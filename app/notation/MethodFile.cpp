@@ -34,7 +34,9 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
     bytes.clear();
     struct stat status {};
     // Look before opening: opening a FIFO or a device can wait or have side effects.
-    if (path.empty() || ::stat(path.c_str(), &status) != 0 || !IsRegularFile(status)) {
+    // A zero byte would cut the path short and name another file.
+    if (path.empty() || path.find('\0') != std::string::npos ||
+        ::stat(path.c_str(), &status) != 0 || !IsRegularFile(status)) {
         return false;
     }
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -7,6 +7,6 @@
 #include <string>
 
 // The first `maxBytes` bytes of the regular file at `path` (fewer when it is shorter), as they
-// are. False, with `bytes` empty, when the path is empty, names no regular file, or cannot be
-// opened or read.
+// are. False, with `bytes` empty, when the path is empty or holds a zero byte, names no regular
+// file, or cannot be opened or read.
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);

@@ -85,6 +85,9 @@ TEST(MethodName, GetMethodName_refusesWhatIsNotARegularFile) {
     EXPECT_FALSE(GetMethodName(dir.filePath("missing").toStdString(), name));
     EXPECT_FALSE(GetMethodName("", name));
     EXPECT_FALSE(GetMethodName(std::string("a\0b", 3), name));
+    const std::string method = dir.filePath("method.zelq").toStdString();
+    std::ofstream(method, std::ios::binary) << "@(\"Bob\",6)";
+    EXPECT_FALSE(GetMethodName(method + std::string("\0b", 2), name)); // not method.zelq itself
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

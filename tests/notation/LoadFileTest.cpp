@@ -165,6 +165,12 @@ TEST_F(UnreadableFile, fifoDoesNotBlock) {
     ExpectUnreadable(path);
 }
 
+// A zero byte would end the path early, at a file it does not name.
+TEST_F(UnreadableFile, pathWithAZeroByte) {
+    const std::string path = WriteMethod("ok.zelq", "@(\"Ok\",2,~,1)'x'.");
+    ExpectUnreadable(path + std::string("\0.zelq", 6));
+}
+
 TEST_F(UnreadableFile, permissionDenied) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "file permissions do not bind the super-user";

@@ -1,48 +1,8 @@
 #include "MethodName.h"
 
-#include <array>
-#include <cerrno>
-#include <fcntl.h>
+#include "MethodFile.h"
+
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-bool IsRegularFile(const struct stat& status) {
-    return S_ISREG(status.st_mode);
-}
-
-// Reads up to `capacity` bytes from the start of a regular file. Other kinds of file are
-// refused before they are opened, and the file is opened without blocking, so neither a FIFO
-// nor a device can stall the caller.
-bool ReadHead(const std::string& path, char* buffer, std::size_t capacity, std::size_t& count) {
-    struct stat status {};
-    if (path.empty() || path.find('\0') != std::string::npos ||
-        ::stat(path.c_str(), &status) != 0 || !IsRegularFile(status)) {
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fstat(fd, &status) == 0 && IsRegularFile(status); // replaced since the stat?
-    count = 0;
-    while (ok && count < capacity) {
-        const ssize_t got = ::read(fd, buffer + count, capacity - count);
-        if (got > 0) {
-            count += static_cast<std::size_t>(got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
-} // namespace
 
 bool FindMethodName(const char* bytes, std::size_t count, std::string& name) {
     // Each search starts on the character the previous one found; a search that finds
@@ -63,8 +23,7 @@ bool FindMethodName(const char* bytes, std::size_t count, std::string& name) {
 }
 
 bool GetMethodName(const std::string& path, std::string& name) {
-    std::array<char, kMethodNameWindow> bytes;
-    std::size_t count = 0;
-    return ReadHead(path, bytes.data(), bytes.size(), count) &&
-           FindMethodName(bytes.data(), count, name);
+    std::string bytes;
+    return ReadFileStart(path, kMethodNameWindow, bytes) &&
+           FindMethodName(bytes.data(), bytes.size(), name);
 }
