@@ -65,7 +65,4 @@ private:
     std::shared_ptr<RegistryBackend> m_previous; // restored on destruction
 };
 
-// True when two value names are the same for the registry (ASCII letters without case).
-bool SameValueName(const std::string& a, const std::string& b);
-
 } // namespace platform

@@ -43,6 +43,22 @@ OpenKey* Find(HandleTable& table, HKEY key) {
     return it == table.keys.end() ? nullptr : &it->second;
 }
 
+// The open key of a handle that may change values, its listing marked stale; null, with the
+// reason in `error`, for an unknown handle or one opened without the right to set values.
+OpenKey* KeyToChange(HandleTable& table, HKEY key, LONG& error) {
+    OpenKey* open = Find(table, key);
+    if (open == nullptr) {
+        error = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    if ((open->access & KEY_SET_VALUE) == 0) {
+        error = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
+    open->listed = false;
+    return open;
+}
+
 const std::vector<NamedValue>& Listing(OpenKey& open) {
     if (!open.listed) {
         open.listing = open.key->Values();
@@ -57,7 +73,7 @@ char LowerAscii(char c) {
 
 } // namespace
 
-bool SameValueName(const std::string& a, const std::string& b) {
+bool SameValueName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return LowerAscii(x) == LowerAscii(y);
            });
@@ -166,19 +182,16 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD* ty
 }
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWORD dataBytes) {
-    HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    OpenKey* open = Find(table, key);
-    if (open == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if ((open->access & KEY_SET_VALUE) == 0) {
-        return ERROR_ACCESS_DENIED;
-    }
     if (data == nullptr && dataBytes != 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    open->listed = false;
+    HandleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    LONG error = ERROR_SUCCESS;
+    OpenKey* open = KeyToChange(table, key, error);
+    if (open == nullptr) {
+        return error;
+    }
     RegistryValue value{type, {}};
     if (data != nullptr) {
         value.data.assign(data, data + dataBytes);
@@ -189,14 +202,11 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
 LONG RegDeleteValue(HKEY key, const char* name) {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
-    OpenKey* open = Find(table, key);
+    LONG error = ERROR_SUCCESS;
+    OpenKey* open = KeyToChange(table, key, error);
     if (open == nullptr) {
-        return ERROR_INVALID_HANDLE;
+        return error;
     }
-    if ((open->access & KEY_SET_VALUE) == 0) {
-        return ERROR_ACCESS_DENIED;
-    }
-    open->listed = false;
     return open->key->Delete(name == nullptr ? std::string() : std::string(name));
 }
 

@@ -7,6 +7,7 @@
 // Which store answers is chosen in RegistryBackend.h (the real QSettings one by default).
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -66,5 +67,9 @@ LONG RegDeleteValue(HKEY key, const char* name);
 
 // Closes the handle.
 LONG RegCloseKey(HKEY key);
+
+// True when two value names (or key paths) are the same for the registry: ASCII letters
+// without case, every other byte as it is. "Show Tenor" = "show TENOR".
+bool SameValueName(std::string_view a, std::string_view b);
 
 } // namespace platform

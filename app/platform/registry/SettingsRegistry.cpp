@@ -16,8 +16,7 @@ constexpr std::string_view kRootPath = "Software\\Qerano\\Vantrel"; // the progr
 const QString kDefaultValueKey = QStringLiteral("(Default)");       // the empty value name
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           SameValueName(std::string(text.substr(0, prefix.size())), std::string(prefix));
+    return text.size() >= prefix.size() && SameValueName(text.substr(0, prefix.size()), prefix);
 }
 
 // "Software\\Qerano\\Vantrel\\Config" → "Config"; nothing for a path outside the program's key.

@@ -1,7 +1,6 @@
 #include "Registry.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace platform;
 
@@ -9,17 +8,6 @@ namespace {
 
 constexpr DWORD kNameChars = 260;  // longest value name read, 259 characters and the zero
 constexpr DWORD kDataBytes = 2048; // largest value data read
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Value names compare as the registry compares them: letters without case.
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 std::uint32_t LowBytesFirst(const BYTE* data, DWORD size) {
     std::uint32_t number = 0;
@@ -40,7 +28,7 @@ CRegistry::~CRegistry() {
 }
 
 bool CRegistry::Open(HKEY root, std::string_view path, DWORD access) {
-    if (m_strPath.empty() || !SameName(m_strPath, path)) {
+    if (m_strPath.empty() || !SameValueName(m_strPath, path)) {
         m_entries.clear();
         m_strPath = std::string(path);
     }
@@ -99,7 +87,7 @@ bool CRegistry::LoadValues() {
 CRegEntry& CRegistry::Entry(std::string_view name) {
     name = name.substr(0, CRegEntry::kMaxNameLength);
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (SameName((*it)->Name(), name)) {
+        if (SameValueName((*it)->Name(), name)) {
             return **it;
         }
     }
