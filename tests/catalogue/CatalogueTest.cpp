@@ -96,6 +96,22 @@ TEST_F(Catalogue, Fill_deletesTheHigherOfTwoEntriesWithOneNameWhateverItsCase) {
     EXPECT_EQ(Catalogued(), (Stored{{"1", p1}, {"2", p2}, {"3", p3}, {"4", p4}, {"5", p6}}));
 }
 
+// Names are bytes: two names that are not UTF-8 are one name only when their bytes match
+// (letters without case), never because they decode to the same replacement characters.
+TEST_F(Catalogue, Fill_keepsNamesThatDifferOnlyInBytesThatAreNotUtf8) {
+    const std::string e = Method("e.zelq", "Caf\xe9"), a = Method("a.zelq", "Caf\xe0"),
+                      same = Method("same.zelq", "CAF\xe9"),
+                      utf8 = Method("u.zelq", "\xc3\xa9t\xc3\xa9"),
+                      upper = Method("upper.zelq", "\xc3\x89T\xc3\x89");
+    Put("1", e);
+    Put("2", a);
+    Put("3", same);
+    Put("4", utf8);
+    Put("5", upper);
+    EXPECT_EQ(Open().Items(), (Items{"None", "Caf\xe9", "Caf\xe0", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_EQ(Catalogued(), (Stored{{"1", e}, {"2", a}, {"3", utf8}}));
+}
+
 TEST_F(Catalogue, Fill_deletesAMethodNamedNone) {
     const std::string none = Method("none.zelq", "nONE"), a = Method("a.zelq", "Bob");
     Put("1", none);

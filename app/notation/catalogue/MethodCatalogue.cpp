@@ -5,9 +5,11 @@
 #include "Registry.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -30,10 +32,21 @@ std::string EntryName(int number) {
     return std::to_string(number);
 }
 
+// The name as text, when its bytes are UTF-8.
+std::optional<QString> Utf8Text(std::string_view name) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    return decode.hasError() ? std::nullopt : std::optional(text);
+}
+
+// Names match ignoring case. Bytes that are not UTF-8 all decode to one replacement character,
+// so such names are compared as bytes, ASCII letters without case.
 bool SameMethodName(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                        Qt::CaseInsensitive) == 0;
+    const std::optional<QString> textA = Utf8Text(a), textB = Utf8Text(b);
+    if (textA && textB) {
+        return textA->compare(*textB, Qt::CaseInsensitive) == 0;
+    }
+    return platform::SameValueName(a, b);
 }
 
 } // namespace
