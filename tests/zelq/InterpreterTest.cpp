@@ -239,12 +239,22 @@ TEST(InterpreterEntry, eachCallStartsFromFreshRunState) {
     EXPECT_EQ(zelq.m_nPos, 0);
 }
 
-TEST(InterpreterMirror, recordedItemsOutliveACallWithoutMirrorCommand) {
+TEST(InterpreterMirror, itemsOfAnEarlierRunAreNotReflected) {
     Zelq zelq;
     EXPECT_EQ(Process(zelq, H + "\\('x14').", 6).notation, "x14");
-    EXPECT_EQ(zelq.m_mirror, (std::vector<std::string>{"x", "14"}));
-    EXPECT_EQ(Process(zelq, H + "'12'/.", 6).notation, "1214x");
+    EXPECT_EQ(Process(zelq, H + "'12'/.", 6).notation, "12");
     EXPECT_TRUE(zelq.m_mirror.empty());
+}
+
+TEST(InterpreterMirror, retryAtALowerStageReflectsOnlyItsOwnItems) {
+    // At 20 bells the place 20 - n is 0, so the run fails after its block; the retry at 19
+    // bells, as the program makes it, must not reflect the items written for 20.
+    Zelq zelq;
+    zelq.m_strText = H + "\\('x.1[n]')'.[20-n].'/.";
+    EXPECT_EQ(zelq.ProcessZelq(20, false, kProgramFlags, false), 0);
+    EXPECT_EQ(zelq.m_nError, Zelq::kEvaluatorError);
+    EXPECT_EQ(zelq.ProcessZelq(19, false, kProgramFlags, true), 1);
+    EXPECT_EQ(zelq.m_strNotation, "x.1H.1.1H.x");
 }
 
 TEST(InterpreterMirror, shorthandEmptiesTheStackWithoutWritingIt) {
@@ -253,23 +263,17 @@ TEST(InterpreterMirror, shorthandEmptiesTheStackWithoutWritingIt) {
     EXPECT_TRUE(zelq.m_mirror.empty());
 }
 
-TEST(InterpreterMirror, mirrorCommandChecksRoomForItemsOfEarlierCalls) {
+TEST(InterpreterMirror, mirrorCommandChecksRoomBeforeWriting) {
     std::string places;
     for (int i = 0; i < 100; ++i) {
         places += "1234567890";
     }
-    // Each call records about 900 KB without reaching a mirror command.
-    const std::string record = H + "\\(!(1,900,1,'" + places + "''.')).";
-    Zelq zelq;
-    for (int call = 0; call < 2; ++call) {
-        const Outcome run = Process(zelq, record, 10);
-        ASSERT_EQ(run.error, 0);
-        ASSERT_EQ(run.result, 1);
-    }
-    const Outcome mirrored = Process(zelq, H + "'x'/.", 10);
-    EXPECT_EQ(mirrored.error, Zelq::kOutputTooLong);
-    EXPECT_EQ(mirrored.notation, "x");
-    EXPECT_TRUE(zelq.m_mirror.empty());
+    // The block writes and records about 900 KB; its reflection would pass the output limit.
+    const Outcome run = Process(H + "\\(!(1,900,1,'" + places + "''.'))'x'/.", 10);
+    EXPECT_EQ(run.error, Zelq::kOutputTooLong);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.notation.size(), 900u * (places.size() + 1) + 1);
+    EXPECT_EQ(run.notation.back(), 'x');
 }
 
 // Methods that ask for billions of items or passes stop with the output-limit code in

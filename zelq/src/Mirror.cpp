@@ -28,8 +28,8 @@ bool Zelq::MirrorCommand() {
         m_mirror.clear();
         return WithinOutputLimit();
     }
-    // Items recorded by earlier calls may be waiting too, so the room is checked before
-    // anything is written.
+    // The reflection may pass the output limit, so the room is checked before anything is
+    // written.
     std::size_t nSize = 0;
     for (const std::string& item : m_mirror) {
         nSize += std::max<std::size_t>(item.size(), 1);

@@ -15,6 +15,9 @@ int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
     m_nPos = 0;
     m_nStage = nStage;
     m_bMirror = false;
+    // Items left by a run that failed, or ended, before its mirror command belong to another
+    // stage or another method; written by this run's mirror command they would corrupt its lead.
+    m_mirror.clear();
     m_nFlags = nFlags;
     m_parser.N = nStage;
     m_parser.I = m_parser.J = m_parser.K = 0;
