@@ -1,14 +1,11 @@
 // The main window's commands on the offscreen platform: menu 128 with its check marks, the
 // About box, Online Help, the two outside tools, dropped and named method files, and the
 // window messages other programs send over the session bus.
-#include "Braid.h"
-#include "CChildView.h"
-#include "CMainFrame.h"
 #include "CMyDialog.h"
 #include "CMyToolBar.h"
 #include "CommandIds.h"
 #include "HelpPage.h"
-#include "support/TempConfig.h"
+#include "support/MainFrameFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,28 +20,14 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <map>
-#include <memory>
 
 namespace {
-
-// Settings of a second start: every toolbar shown.
-const std::string kSettings = "[Config]\n"
-                              "Defaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\n"
-                              "Show Info=1\nShow Controls=1\nShow Options=1\nZoom=12\n";
-
-QtMessageHandler g_testHandler = nullptr; // QtTest's own handler
-
-// The offscreen platform notes every window operation it cannot do.
-void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.startsWith(QLatin1String("This plugin does not support"))) {
-        g_testHandler(type, context, text);
-    }
-}
 
 QStringList ReadLines(const QString& path) {
     QFile file(path);
@@ -85,12 +68,12 @@ public slots:
     void open(const QUrl& url) { m_urls << url; }
 };
 
-class CommandsTest : public QObject {
+class CommandsTest : public QObject, private MainFrameFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { g_testHandler = qInstallMessageHandler(DropPlatformNotes); }
-    void cleanup();
+    void initTestCase() { IgnorePlatformNotes(); }
+    void cleanup() { StopFrame(); }
 
     void menu_holdsTheItemsOfMenu128WithKeysUnbound();
     void viewCheckMarks_followTheWindowsAfterTheKeys_data();
@@ -116,8 +99,7 @@ private slots:
     void bus_rebuildMessageRestartsTheBraid();
 
 private:
-    void Start(const std::string& extraSettings = {}); // a frame as start-up leaves it
-    CBraid& Braid() { return m_frame->View().m_braid; }
+    bool Start(const std::string& extraSettings = {}); // a frame as start-up leaves it
     QMenu* Popup(const QString& title) const;
     void OpenViewMenu(); // runs the View menu's update handlers, as opening it does
     QString WriteMethod(const QString& file, const QString& name);
@@ -126,31 +108,13 @@ private:
     QStringList Items() const;
     QString Log() const { return m_files.filePath(QStringLiteral("tools.log")); }
 
-    std::unique_ptr<TempConfigDir> m_config;
-    std::unique_ptr<CMainFrame> m_frame;
     QTemporaryDir m_files; // method files and fake tools of a test
 };
 
-void CommandsTest::Start(const std::string& extraSettings) {
-    m_config = std::make_unique<TempConfigDir>();
-    QVERIFY(m_config->IsValid());
-    m_config->WriteFile(kSettings + extraSettings);
+// The second start's settings with `extraSettings` after them, and no tool log yet.
+bool CommandsTest::Start(const std::string& extraSettings) {
     QFile::remove(Log());
-    m_frame = std::make_unique<CMainFrame>();
-    QVERIFY(m_frame->LoadFrame());
-    m_frame->LayoutPanes();
-    m_frame->resize(1000, 600);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    QVERIFY(Braid().m_notation.Load("None", 0));
-    m_frame->RefreshPanes();
-    m_frame->activateWindow();
-    m_frame->View().setFocus();
-}
-
-void CommandsTest::cleanup() {
-    m_frame.reset();
-    m_config.reset();
+    return StartFrame(kSecondStartSettings + extraSettings);
 }
 
 QMenu* CommandsTest::Popup(const QString& title) const {
@@ -229,7 +193,7 @@ QStringList CommandsTest::Items() const {
 // --- Menu 128 ---
 
 void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
-    Start();
+    QVERIFY(Start());
     struct Item {
         const char* text;
         int id;
@@ -284,7 +248,7 @@ void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys_data() {
 void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys() {
     QFETCH(int, key);
     QFETCH(int, command);
-    Start();
+    QVERIFY(Start());
     QAction* item = m_frame->CommandAction(command);
     const bool before = command != ids::ID_VIEW_PAUSE;
     OpenViewMenu();
@@ -300,7 +264,7 @@ void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys() {
 }
 
 void CommandsTest::viewCommands_toggleOnlyOutsideFullScreen() {
-    Start();
+    QVERIFY(Start());
     QAction* info = m_frame->CommandAction(ids::ID_VIEW_INFO);
     info->trigger();
     QVERIFY(!m_frame->InfoBar().isVisible());
@@ -318,7 +282,7 @@ void CommandsTest::viewCommands_toggleOnlyOutsideFullScreen() {
 }
 
 void CommandsTest::aboutBox_showsIconVersionAndDefaultOk() {
-    Start();
+    QVERIFY(Start());
     bool checked = false;
     QTimer::singleShot(0, this, [&checked] {
         auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -379,13 +343,15 @@ void CommandsTest::onlineHelp_opensTheSitePageOrTheGuide() {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    Start("Help Site=https://help.example.org\n");
+    const auto unset = qScopeGuard([] { // also when a check below ends the test early
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    });
+    QVERIFY(Start("Help Site=https://help.example.org\n"));
     m_frame->CommandAction(ids::ID_HELP_ONLINE)->trigger();
     cleanup();
-    Start();
+    QVERIFY(Start());
     m_frame->CommandAction(ids::ID_HELP_ONLINE)->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(recorder.m_urls.size(), 2);
     QCOMPARE(recorder.m_urls[0], QUrl("https://help.example.org/Vantrel/Index.shtml"));
     QVERIFY(recorder.m_urls[1].isLocalFile());
@@ -400,7 +366,7 @@ void CommandsTest::tools_startOncePassingTpAndAgainAfterTheyEnd() {
     const QString colour =
         WriteTool(QStringLiteral("colour"),
                   QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done").arg(stop));
-    Start("ColourAdjustment=" + colour.toStdString() + "\n");
+    QVERIFY(Start("ColourAdjustment=" + colour.toStdString() + "\n"));
     QAction* command = m_frame->CommandAction(ids::ID_TOOLS_COLOUR);
     command->trigger();
     command->trigger();
@@ -419,7 +385,8 @@ void CommandsTest::tools_endAtCloseZelqTestFirst() {
     const QString sleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
     const QString zelq = WriteTool(QStringLiteral("zelq"), sleeps);
     const QString colour = WriteTool(QStringLiteral("colour"), sleeps);
-    Start("ZelqTest=" + zelq.toStdString() + "\nColourAdjustment=" + colour.toStdString() + "\n");
+    QVERIFY(Start("ZelqTest=" + zelq.toStdString() + "\nColourAdjustment=" + colour.toStdString() +
+                  "\n"));
     m_frame->CommandAction(ids::ID_TOOLS_COLOUR)->trigger();
     m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
     QTRY_COMPARE(ReadLines(Log()).size(), 2);
@@ -435,7 +402,7 @@ void CommandsTest::tools_useTheStartSnapshotAndDefaultBesideTheProgram() {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/zelq-test");
     QFile::remove(beside);
     QVERIFY(QFile::copy(WriteTool(QStringLiteral("zelq-test"), sleeps), beside));
-    Start("ColourAdjustment=" + first.toStdString() + "\n");
+    QVERIFY(Start("ColourAdjustment=" + first.toStdString() + "\n"));
     m_config->WriteFile(m_config->ReadFile() +
                         "\n[Config]\nColourAdjustment=" + later.toStdString() + "\n");
     m_frame->CommandAction(ids::ID_TOOLS_COLOUR)->trigger();
@@ -452,8 +419,8 @@ void CommandsTest::tools_useTheStartSnapshotAndDefaultBesideTheProgram() {
 void CommandsTest::fill_renumbersTheCatalogueShownInTheList() {
     const QString a = WriteMethod("a.zelq", "Bob"), b = WriteMethod("b.zelq", "Kent"),
                   c = WriteMethod("c.zelq", "Stedman");
-    Start("[Methods]\n1=" + a.toStdString() + "\n3=" + b.toStdString() + "\n4=" + c.toStdString() +
-          "\n");
+    QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n3=" + b.toStdString() +
+                  "\n4=" + c.toStdString() + "\n"));
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent", "Stedman"}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
     const std::string file = m_config->ReadFile();
@@ -464,7 +431,7 @@ void CommandsTest::fill_renumbersTheCatalogueShownInTheList() {
 
 void CommandsTest::drop_oneNewFile_becomesTheCurrentMethod() {
     const QString a = WriteMethod("a.zelq", "Bob");
-    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n"));
     Drop({QUrl::fromLocalFile(WriteMethod("b.zelq", "Kent"))});
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 2);
@@ -475,7 +442,7 @@ void CommandsTest::drop_oneNewFile_becomesTheCurrentMethod() {
 
 void CommandsTest::drop_oneFileOfAListedName_choosesTheListedEntry() {
     const QString a = WriteMethod("a.zelq", "Bob"), b = WriteMethod("b.zelq", "Kent");
-    Start("[Methods]\n1=" + a.toStdString() + "\n2=" + b.toStdString() + "\n");
+    QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n2=" + b.toStdString() + "\n"));
     const std::string before = m_config->ReadFile();
     Drop({QUrl::fromLocalFile(WriteMethod("again.zelq", "BOB"))});
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
@@ -488,7 +455,7 @@ void CommandsTest::drop_oneFileOfAListedName_choosesTheListedEntry() {
 
 void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {
     const QString a = WriteMethod("a.zelq", "Bob");
-    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n"));
     emit m_frame->MethodList().activated(1);
     QCOMPARE(Braid().m_strMethod, std::string("Bob"));
     Drop({QUrl::fromLocalFile(WriteMethod("c.zelq", "Stedman")),
@@ -502,7 +469,7 @@ void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {
 
 void CommandsTest::drop_noMethods_refillsTheListOnNone() {
     const QString a = WriteMethod("a.zelq", "Bob");
-    Start("[Methods]\n1=" + a.toStdString() + "\n");
+    QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n"));
     QFile::remove(a);
     QFile junk(m_files.filePath(QStringLiteral("junk.txt")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -514,7 +481,7 @@ void CommandsTest::drop_noMethods_refillsTheListOnNone() {
 }
 
 void CommandsTest::commandLine_takesFilesAsADrop() {
-    Start();
+    QVERIFY(Start());
     WriteMethod("named.zelq", "Kent");
     WriteMethod("-dash.zelq", "Stedman");
     const QString previous = QDir::currentPath();
@@ -536,7 +503,7 @@ void CommandsTest::bus_toolEndedMessageFreesTheSlot() {
     }
     const QString zelq =
         WriteTool(QStringLiteral("zelq"), QStringLiteral("sleep 30 & pid=$!\nwait $pid"));
-    Start("ZelqTest=" + zelq.toStdString() + "\n");
+    QVERIFY(Start("ZelqTest=" + zelq.toStdString() + "\n"));
     QVERIFY(HoldsBusName());
     m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
     QVERIFY(m_frame->ZelqTestTool().IsRunning());
@@ -555,7 +522,7 @@ void CommandsTest::bus_rebuildMessageRestartsTheBraid() {
     if (!QDBusConnection::sessionBus().isConnected()) {
         QSKIP("no session bus (run under dbus-run-session)");
     }
-    Start("[Methods]\n1=" + WriteMethod("bob.zelq", "Bob").toStdString() + "\n");
+    QVERIFY(Start("[Methods]\n1=" + WriteMethod("bob.zelq", "Bob").toStdString() + "\n"));
     QVERIFY(HoldsBusName());
     emit m_frame->MethodList().activated(1);
     for (int i = 0; i < 100 && Braid().m_notation.m_nLead < 1; ++i) {

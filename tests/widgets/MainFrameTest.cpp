@@ -1,15 +1,13 @@
 // The main window on the offscreen platform: the loop's keys, method errors, the toolbars'
 // settings and floating, the view's size handling and the loop's end.
 #include "Beep.h"
-#include "CChildView.h"
-#include "CMainFrame.h"
 #include "CMyDialog.h"
 #include "CMyToolBar.h"
 #include "CommandIds.h"
 #include "ConfigKeys.h"
 #include "FloatingToolBar.h"
 #include "Messages.h"
-#include "support/TempConfig.h"
+#include "support/MainFrameFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,29 +22,10 @@
 #include <QTimer>
 
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Settings of a second start: every toolbar shown, treble highlight on, tenor off.
-const char* const kSettings = "[Config]\n"
-                              "Defaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\n"
-                              "Show Info=1\nShow Controls=1\nShow Options=1\nZoom=12\n";
-
-// The offscreen platform notes every window operation it cannot do; those notes say nothing
-// about the program.
-QtMessageHandler g_testHandler = nullptr; // QtTest's own handler, for everything else
-
-void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.startsWith(QLatin1String("This plugin does not support")))
-        g_testHandler(type, context, message);
-}
-
-} // namespace
-
-class MainFrameTest : public QObject {
+class MainFrameTest : public QObject, private MainFrameFixture {
     Q_OBJECT
 
 private slots:
@@ -89,43 +68,27 @@ private slots:
     void rebuildMessageRebuildsAtViewSize();
 
 private:
-    CBraid& Braid() { return m_frame->View().m_braid; }
     void PressKey(int key); // through the main window, as the window system delivers it
     void StepUntilRow(int row);
     void AddMethod(const QString& name, const QByteArray& text);
     static std::string Setting(const char* name); // a Config value as the store has it now
 
-    std::unique_ptr<TempConfigDir> m_config;
-    std::unique_ptr<CMainFrame> m_frame;
     std::vector<std::pair<int, int>> m_beeps; // (Hz, ms) of every beep
     QTemporaryDir m_methods;                  // method files of a test
 };
 
 void MainFrameTest::initTestCase() {
-    g_testHandler = qInstallMessageHandler(DropPlatformNotes);
+    IgnorePlatformNotes();
 }
 
 void MainFrameTest::init() {
     m_beeps.clear();
     platform::SetBeepHandler([this](int hz, int ms) { m_beeps.emplace_back(hz, ms); });
-    m_config = std::make_unique<TempConfigDir>();
-    QVERIFY(m_config->IsValid());
-    m_config->WriteFile(kSettings);
-    m_frame = std::make_unique<CMainFrame>();
-    QVERIFY(m_frame->LoadFrame());
-    m_frame->show(); // first, so the layout knows the window's frame and keeps to it
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    m_frame->LayoutPanes();
-    m_frame->resize(1000, 600);
-    QVERIFY(Braid().m_notation.Load("None", 0));
-    m_frame->RefreshPanes();
-    m_frame->activateWindow();
-    m_frame->View().setFocus();
+    QVERIFY(StartFrame(kSecondStartSettings));
 }
 
 void MainFrameTest::cleanup() {
-    m_frame.reset();
-    m_config.reset();
+    StopFrame();
     platform::SetBeepHandler({});
 }
 
