@@ -269,35 +269,6 @@ QMenu* CMainFrame::createPopupMenu() {
     return nullptr;
 }
 
-void CMainFrame::ToggleWindow(QWidget& window) {
-    window.setVisible(!window.isVisible());
-}
-
-void CMainFrame::OnViewZelq() {
-    if (!m_bFullScreen)
-        ToggleWindow(*m_pSourcePane);
-}
-
-void CMainFrame::OnViewNotation() {
-    if (!m_bFullScreen)
-        ToggleWindow(*m_pNotationPane);
-}
-
-void CMainFrame::OnViewInfo() {
-    if (!m_bFullScreen)
-        ToggleWindow(*m_pInfoBar);
-}
-
-void CMainFrame::OnViewControls() {
-    if (!m_bFullScreen)
-        ToggleWindow(*m_pControlsBar);
-}
-
-void CMainFrame::OnViewOptions() {
-    if (!m_bFullScreen)
-        ToggleWindow(*m_pOptionsBar);
-}
-
 void CMainFrame::OnRebuildBraid() {
     if (m_pView)
         m_pView->m_braid.Rebuild(m_nViewWidth, m_nViewHeight);

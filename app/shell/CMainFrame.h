@@ -44,13 +44,18 @@ public:
     bool IsPaused() const { return m_bPaused; }
     quint64 ChangesDrawn() const { return m_nChanges; } // idle steps that drew a change
 
-    // --- View commands, F5 to F9: nothing while full screen is on ---
-    void OnViewZelq();                  // 32775: the method source pane
-    void OnViewNotation();              // 32776: the place notation pane
-    void OnViewInfo();                  // 32795: the Info toolbar
-    void OnViewControls();              // 32791: the Controls toolbar
-    void OnViewOptions();               // 32793: the Options toolbar
-    void ToggleWindow(QWidget& window); // hides a visible pane or toolbar, shows a hidden one
+    // --- Menu commands (CMainFrameMenu.cpp); View's, like F5 to F9, do nothing in full screen ---
+    void OnViewZelq();                    // 32775: the method source pane
+    void OnViewNotation();                // 32776: the place notation pane
+    void OnViewInfo();                    // 32795: the Info toolbar
+    void OnViewControls();                // 32791: the Controls toolbar
+    void OnViewOptions();                 // 32793: the Options toolbar
+    void ToggleWindow(QWidget& window);   // hides a visible pane or toolbar, shows a hidden one
+    void OnToolsZelqTest();               // 32784: start the Zelq test tool
+    void OnToolsColour();                 // 32785: start the colour tool
+    void OnHelpOnline();                  // 32804: open the help page
+    void OnAppAbout();                    // 57664: the About box
+    QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
 
     // --- Method selection and error display ---
     void SelectMethod(std::string& name, int index); // makes catalogue entry `index` current
@@ -62,13 +67,14 @@ public:
 
     // --- Catalogue (CMainFrameCatalogue.cpp) ---
     void FillMethodList(); // "None", then the catalogue's methods in number order
-    void CloseGap(int index);
-    bool GetMethodName(const std::string& path, std::string& name);
     void OnDropFiles(const QStringList& paths); // local files dropped or named, in order
+    void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
 
     // --- Outside tools (CMainFrameTools.cpp) ---
     void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
     void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
+    const platform::CToolSlot& ZelqTestTool() const { return m_zelqTestTool; }
+    const platform::CToolSlot& ColourTool() const { return m_colourTool; }
 
     // The windows, for the menu, the tests and the other parts of the shell.
     CChildView& View() { return *m_wndView; }
@@ -101,10 +107,13 @@ protected:
     QMenu* createPopupMenu() override; // none: toolbars are shown and hidden by View only
 
 private:
-    void setupToolBars();    // the three toolbars with their controls
-    void FitToScreen();      // window to the screen's height, panes at its right edge
-    void setupMenus();       // menu 128 (CMainFrameMenu.cpp)
-    void OnKeyDown(int key); // the loop's key table
+    void setupToolBars();             // the three toolbars with their controls
+    void FitToScreen();               // window to the screen's height, panes at its right edge
+    void setupMenus();                // menu 128 (CMainFrameMenu.cpp)
+    void setupMessages();             // tools' ends and the session bus' messages to their handlers
+    void UpdateViewMenu();            // the View menu's check marks, as it opens
+    void ToggleView(QWidget& window); // a View command: ToggleWindow unless in full screen
+    void OnKeyDown(int key);          // the loop's key table
     void EnterFullScreen();
     void LeaveFullScreen();
     void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
@@ -112,6 +121,7 @@ private:
     void WriteStatus();                                   // stage, lead and row fields
     bool StepDue() const;   // the speed setting allows the next change now
     void WaitForNextStep(); // arms the wake-up for the next change at the set speed
+    void ShowMethodList();  // the method list's items from the catalogue, "None" selected
 
     // Panes, toolbars and controls; all owned through Qt's parent links.
     CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
@@ -151,29 +161,12 @@ private:
     QTimer m_wakeTimer;              // ends the wait for the next change at a set speed
 
     // The frame's own stores.
-    CRegistry m_methods; // "Software\Qerano\Vantrel\Methods", the catalogue
-    CRegistry m_config;  // "Software\Qerano\Vantrel\Config"
-
-    // The outside tools.
-    platform::CToolSlot m_zelqTestTool; // Tools > Zelq Test
-    platform::CToolSlot m_colourTool;   // Tools > Colour Adjustment
-
-    // --- Members added for the catalogue, menu and tools go below this line ---
-public:
-    void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
-    void OnToolsZelqTest();                                  // 32784: start the Zelq test tool
-    void OnToolsColour();                                    // 32785: start the colour tool
-    void OnHelpOnline();                                     // 32804: open the help page
-    void OnAppAbout();                                       // 57664: the About box
-    QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
-    const platform::CToolSlot& ZelqTestTool() const { return m_zelqTestTool; }
-    const platform::CToolSlot& ColourTool() const { return m_colourTool; }
-
-private:
-    void UpdateViewMenu(); // the View menu's check marks, as it opens
-    void ShowMethodList(); // the method list's items from the catalogue, "None" selected
-    void setupMessages();  // tools' ends and the session bus' messages to their handlers
-
+    CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue
+    CRegistry m_config;                      // "Software\Qerano\Vantrel\Config"
     CMethodCatalogue m_catalogue{m_methods}; // the catalogue over m_methods; the list's items
-    platform::CMessageReceiver m_messages;   // messages 0x8001 to 0x8003 from other programs
+
+    // The outside tools, and the messages other programs send.
+    platform::CToolSlot m_zelqTestTool;    // Tools > Zelq Test
+    platform::CToolSlot m_colourTool;      // Tools > Colour Adjustment
+    platform::CMessageReceiver m_messages; // messages 0x8001 to 0x8003 from other programs
 };

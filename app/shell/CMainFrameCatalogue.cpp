@@ -1,8 +1,6 @@
 // The method catalogue: the method list, its cleaning and the files dropped on the window.
 #include "CMainFrame.h"
 
-#include "MethodName.h"
-
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -20,14 +18,6 @@ void CMainFrame::ShowMethodList() {
         m_pMethodList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
     m_pMethodList->setCurrentIndex(0);
-}
-
-void CMainFrame::CloseGap(int index) {
-    m_catalogue.CloseGap(index);
-}
-
-bool CMainFrame::GetMethodName(const std::string& path, std::string& name) {
-    return ::GetMethodName(path, name);
 }
 
 void CMainFrame::OnDropFiles(const QStringList& paths) {

@@ -99,6 +99,35 @@ void CMainFrame::UpdateViewMenu() {
     }
 }
 
+void CMainFrame::ToggleWindow(QWidget& window) {
+    window.setVisible(!window.isVisible());
+}
+
+void CMainFrame::ToggleView(QWidget& window) {
+    if (!m_bFullScreen)
+        ToggleWindow(window);
+}
+
+void CMainFrame::OnViewZelq() {
+    ToggleView(*m_pSourcePane);
+}
+
+void CMainFrame::OnViewNotation() {
+    ToggleView(*m_pNotationPane);
+}
+
+void CMainFrame::OnViewInfo() {
+    ToggleView(*m_pInfoBar);
+}
+
+void CMainFrame::OnViewControls() {
+    ToggleView(*m_pControlsBar);
+}
+
+void CMainFrame::OnViewOptions() {
+    ToggleView(*m_pOptionsBar);
+}
+
 void CMainFrame::OnHelpOnline() {
     QDesktopServices::openUrl(HelpUrl(m_config.Entry("Help Site").Text()));
 }
