@@ -66,6 +66,7 @@ private slots:
     void loopEndsWhenFrameIsDeletedDuringEvents();
     void pausedLoopWaitsForEvents();
     void rebuildMessageRebuildsAtViewSize();
+    void rebuildMessageBeforeAnyWidthChangeDoesNothing();
 
 private:
     void PressKey(int key); // through the main window, as the window system delivers it
@@ -513,6 +514,18 @@ void MainFrameTest::rebuildMessageRebuildsAtViewSize() {
     m_frame->OnRebuildBraid();
     QCOMPARE(QSize(Braid().m_nWidth, Braid().m_nHeight), recorded);
     QCOMPARE(Braid().m_notation.m_nLead, 0);
+}
+
+// A frame never shown has had no change of width, so there is no size to rebuild at.
+void MainFrameTest::rebuildMessageBeforeAnyWidthChangeDoesNothing() {
+    m_frame.reset();
+    CMainFrame frame;
+    QVERIFY(frame.LoadFrame());
+    frame.OnRebuildBraid();
+    const CBraid& braid = frame.View().m_braid;
+    QCOMPARE(braid.m_nWidth, 0);
+    QCOMPARE(braid.m_nBells, 0);
+    QVERIFY(braid.m_table.empty());
 }
 
 QTEST_MAIN(MainFrameTest)
