@@ -11,14 +11,6 @@ namespace {
 
 constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
 
-// "Zoom" as a rebuild reads it: 0 (or missing, or nonsense) means 12, and a value edited by
-// hand outside 1 … 20 is brought into that range, so the bands always have a width.
-int ZoomInRange(int zoom) {
-    if (zoom < 1)
-        return kDefaultZoom;
-    return std::min(zoom, kMaxZoom);
-}
-
 // The colour space and the spectrum's ends from the Wavelength key, as they stand now.
 struct SpectrumSettings {
     double bottom, top, intensity, gamma;
@@ -48,56 +40,54 @@ bool CBraid::SetMethod(const std::string& name, int width, int height) {
 }
 
 bool CBraid::Rebuild(int width, int height) {
+    CRegistry config; // opened afresh: the settings as they stand now
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     m_nWidth = width;
-    {
-        CRegistry config;
-        config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-        m_nZoom = ZoomInRange(config.Entry("Zoom").AsInt());
-    }
+    m_nZoom = ZoomInRange(config.Entry("Zoom").AsInt());
     m_nHeight = height;
     m_nBottom = height - 1;
-    return RebuildWith(std::max(width, 0) / m_nZoom, true,
-                       [this] { return m_notation.Load(m_strMethod, m_nMethod); });
+    HomeTable(std::max(width, 0) / m_nZoom);
+    if (m_notation.Load(m_strMethod, m_nMethod) == 0) {
+        m_strMethod = "None";
+        m_nMethod = 0;
+        config.Entry("Method").SetText(IntText(0));
+        return false;
+    }
+    StartFromRounds(config);
+    return true;
 }
 
 bool CBraid::RebuildFromFile(const std::string& path, int stage) {
-    return RebuildWith(std::max(stage, 0), false,
-                       [this, &path] { return m_notation.LoadFile(path); });
+    HomeTable(std::max(stage, 0));
+    if (m_notation.LoadFile(path) == 0)
+        return false;
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    StartFromRounds(config);
+    return true;
 }
 
-template <typename LoadMethod>
-bool CBraid::RebuildWith(int bells, bool fromCatalogue, LoadMethod load) {
+void CBraid::HomeTable(int bells) {
     m_nBells = bells;
     // Black bands in their home positions: what stays when the load fails.
     m_table.assign(static_cast<std::size_t>(bells), BellColour{0, 0});
     for (int k = 0; k < bells; ++k)
         m_table[k].bell = k;
-
-    m_notation.m_nStage = m_nBells;
-    if (load() == 0) {
-        if (fromCatalogue) {
-            m_strMethod = "None";
-            m_nMethod = 0;
-            CRegistry config;
-            config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-            config.Entry("Method").SetText(IntText(0));
-        }
-        return false;
-    }
-    // The loader only ever lowers the stage; never trust it past the table.
-    m_nBells = std::clamp(m_notation.m_nStage, 0, bells);
-    ColourBells();
-    m_nPlace = CPlaceNotation::kEndOfList;
-    m_notation.m_nLead = 0;
-    return true;
+    m_notation.m_nStage = bells; // the loader may lower it
 }
 
-void CBraid::ColourBells() {
+void CBraid::StartFromRounds(CRegistry& config) {
+    // The loader only ever lowers the stage; never trust it past the table.
+    m_nBells = std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
+    ColourBells(config);
+    m_nPlace = CPlaceNotation::kEndOfList;
+    m_notation.m_nLead = 0;
+}
+
+void CBraid::ColourBells(CRegistry& config) {
     const SpectrumSettings spectrum = ReadSpectrum();
     const GamutEdges edges(spectrum.space);
 
-    CRegistry config;
-    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     const bool showTreble = config.Entry("Show Treble").AsInt() != 0;
     const bool showTenor = config.Entry("Show Tenor").AsInt() != 0;
 

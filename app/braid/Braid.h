@@ -75,10 +75,10 @@ public:
     CRegistry m_config;                  // the model's own Config store, opened for its life
 
 private:
-    template <typename LoadMethod>
-    bool RebuildWith(int bells, bool fromCatalogue, LoadMethod load);
-    void ColourBells(); // spectrum, treble and tenor from fresh stores
-    int Stage() const;  // positions the walker may use: never past the table
+    void HomeTable(int bells);               // black bands in home positions; stage asked for
+    void StartFromRounds(CRegistry& config); // after a load: stage, colours, walker at the start
+    void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
+    int Stage() const;                       // positions the walker may use: never past the table
     int EntryAt(CPlaceNotation::Cursor cursor) const; // −2 past the end of the list
     bool StartChange(); // moves to the next change; false without a method
     void WalkChange();  // swaps the bands as the change says; places above the stage are skipped

@@ -49,10 +49,13 @@ void ApplyDefaults(CRegistry& config) {
 
 int ReadZoom(CRegistry& config) {
     CRegEntry& zoom = config.Entry("Zoom");
-    int value = zoom.AsInt();
+    const int value = zoom.AsInt();
     if (value < 1) {
         zoom.SetText(IntText(kDefaultZoom));
-        return kDefaultZoom;
     }
-    return std::min(value, kMaxZoom);
+    return ZoomInRange(value);
+}
+
+int ZoomInRange(int zoom) {
+    return zoom < 1 ? kDefaultZoom : std::min(zoom, kMaxZoom);
 }

@@ -15,3 +15,6 @@ void ApplyDefaults(CRegistry& config);
 // "Zoom" from `config`: a missing, 0 or negative value (hand-edited nonsense reads as 0) gives
 // 12, which is written back as "12"; values above 20 read as 20.
 int ReadZoom(CRegistry& config);
+
+// A "Zoom" value as a band width: below 1 gives 12, above 20 gives 20. 0 → 12, 35 → 20.
+int ZoomInRange(int zoom);
