@@ -4,6 +4,7 @@
 #include "CChildView.h"
 #include "CMainFrame.h"
 #include "MessageBox.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -30,6 +31,8 @@ bool CVantrel2App::InitInstance() {
     }
     if (!m_pMainFrame->LoadFrame())
         return false;
+    // Ended from outside, the run closes its window as a user does, and so ends its tools.
+    platform::OnTerminationSignal(*m_pMainFrame, [frame = m_pMainFrame] { frame->close(); });
     m_pMainFrame->LayoutPanes();
     m_pMainFrame->show();
     m_pMainFrame->View().setFocus();

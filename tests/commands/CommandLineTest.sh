@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # command_line_test VANTREL METHOD_FILE: `vantrel FILE` catalogues the file and rings it, as a
-# file manager's "Open with" does, and `vantrel --post` reaches that running program.
+# file manager's "Open with" does, and `vantrel --post` reaches that running program. Ended by
+# a signal, the program closes as a user's close does and exits 0.
 set -euo pipefail
 vantrel=$1
 method=$(realpath "$2")
@@ -18,11 +19,29 @@ fail() {
     echo "command_line_test: $*" >&2
     exit 1
 }
+export XDG_CONFIG_HOME=$scratch/config
+
+# SIGTERM (a session ending) and SIGINT (Ctrl+C) once the braid is on the screen.
+for signal in TERM INT; do
+    VANTREL_BENCH_LOG=1 "$vantrel" >"$scratch/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+        grep -q '^first-change-epoch-ms' "$scratch/log" && break
+        sleep 0.05
+    done
+    grep -q '^first-change-epoch-ms' "$scratch/log" || fail "no change drawn: $(cat "$scratch/log")"
+    kill -s "$signal" "$pid"
+    status=0
+    timeout 20 tail --pid="$pid" -f /dev/null || fail "SIG$signal did not end the program"
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "SIG$signal ended the program with status $status"
+done
+
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    echo "command_line_test: no session bus (run under dbus-run-session); skipped"
+    echo "command_line_test: no session bus (run under dbus-run-session); the bus checks skipped"
     exit 0
 fi
-export XDG_CONFIG_HOME=$scratch/config
 
 "$vantrel" --post 0x8001 2>"$scratch/err" && fail "--post succeeded with no program running"
 grep -q "no running Vantrel" "$scratch/err" || fail "--post without a program: $(cat "$scratch/err")"
@@ -44,4 +63,4 @@ status=0
 "$vantrel" --post 0x8004 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "--post 0x8004 ended with $status, not 2"
 kill -0 "$pid" || fail "the program ended"
-echo "command_line_test: catalogued $method and answered --post"
+echo "command_line_test: closed on SIGTERM and SIGINT, catalogued $method and answered --post"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace platform {
+
+// Runs `handler` in the event loop when SIGTERM, SIGINT or SIGHUP arrives (a session ending, a
+// terminal's Ctrl+C or its closing), so the program can close its window and end its outside
+// tools as a user's close would. Each signal is taken once: a second one ends the program at
+// once, as by default. The handler stops when `context` is destroyed.
+void OnTerminationSignal(QObject& context, std::function<void()> handler);
+
+} // namespace platform
