@@ -52,10 +52,11 @@ public:
     bool RebuildFromFile(const std::string& path, int stage);
 
     // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
-    // m_nBottom and scrolls the surface up by one row after each. At a return to rounds after a
-    // whole lead or more it beeps when "Beep" is set. Nothing happens without a method. The
-    // walk never leaves the table, whatever the list holds: places above the stage are skipped,
-    // negative values end the change, and a cursor past the list's end restarts it.
+    // m_nBottom and scrolls the surface up by one row after each. At a return to rounds with the
+    // lead count at the stage or above it beeps when "Beep" is set in m_config, the model's own
+    // snapshot. Nothing happens without a method. The walk never leaves the table, whatever the
+    // list holds: places above the stage are skipped, negative values end the change, and a
+    // cursor past the list's end restarts it.
     void Step(CDrawingSurface& surface);
 
     // True when every position holds its own bell.
