@@ -45,6 +45,18 @@ void BM_EvaluateLong(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateLong);
 
+// Parentheses as deep as the evaluator accepts: one operator test per closing bracket.
+void BM_EvaluateDeeplyNested(benchmark::State& state) {
+    const int depth = ExpressionParser<int>::kMaxNesting;
+    const std::string text = std::string(depth, '(') + "1" + std::string(depth, ')');
+    ExpressionParser<int> parser;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parser.Evaluate(text));
+    }
+    state.SetLabel(std::to_string(text.size()) + " chars");
+}
+BENCHMARK(BM_EvaluateDeeplyNested);
+
 // A header and 32 KB of comments: stripping and scanning dominate.
 void BM_ProcessComments32K(benchmark::State& state) {
     std::string text = "@(\"Comments\", 2, ~, 1)\n";

@@ -251,7 +251,7 @@ T ExpressionParser<T>::ParseExpression(int nesting) {
 template <typename T>
 typename ExpressionParser<T>::OperatorValue ExpressionParser<T>::ParseOperator() {
     struct Spelling {
-        const char* text;
+        std::string_view text;
         int op;
         int precedence;
         int associativity;
@@ -269,14 +269,15 @@ typename ExpressionParser<T>::OperatorValue ExpressionParser<T>::ParseOperator()
     if (AtEnd()) {
         return {0, 0, 'L', 0};
     }
+    const char c = Peek();
     for (const Spelling& spelling : kSpellings) {
         const std::string_view text = spelling.text;
-        if (expression.compare(index, text.size(), text) == 0) {
+        if (text.front() == c && expression.compare(index, text.size(), text) == 0) {
             index += static_cast<int>(text.size());
             return {spelling.op, spelling.precedence, spelling.associativity, 0};
         }
     }
-    if (kWordStarts.find(Peek()) != std::string_view::npos) {
+    if (kWordStarts.find(c) != std::string_view::npos) {
         throw parser_error(expression, index);
     }
     return {0, 0, 'L', 0};
