@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,12 @@ void Check(const Zelq& zelq, int result) {
         std::abort();
     }
     if (zelq.m_nLoopDepth != 0 || zelq.m_bMirror) {
+        std::abort();
+    }
+    // The notation holds upper-case bell symbols, crosses, dots, the shorthand marks and
+    // brace groups, and nothing that the notation's reader could take for another place.
+    constexpr std::string_view kWritten = "1234567890ETABCDFGHJKLMNPQRSUVWYZ-xX.&+ {}";
+    if (zelq.m_strNotation.find_first_not_of(kWritten) != std::string::npos) {
         std::abort();
     }
 }
