@@ -29,9 +29,10 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
     const CMethodCatalogue::DropChoice choice = m_catalogue.OnDropFiles(files);
     ShowMethodList();
     if (choice.item >= 0) {
+        // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
+        m_pMethodList->setCurrentIndex(choice.item);
         std::string name = choice.name;
         SelectMethod(name, choice.item);
-        m_pMethodList->setCurrentIndex(choice.item);
     }
 }
 

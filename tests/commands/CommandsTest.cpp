@@ -1,6 +1,7 @@
 // The main window's commands on the offscreen platform: menu 128 with its check marks, the
 // About box, Online Help, the two outside tools, dropped and named method files, and the
 // window messages other programs send over the session bus.
+#include "Beep.h"
 #include "CMyDialog.h"
 #include "CMyToolBar.h"
 #include "CommandIds.h"
@@ -90,6 +91,7 @@ private slots:
 
     void fill_renumbersTheCatalogueShownInTheList();
     void drop_oneNewFile_becomesTheCurrentMethod();
+    void drop_oneFileThatCannotRun_leavesTheListOnNone();
     void drop_oneFileOfAListedName_choosesTheListedEntry();
     void drop_severalFiles_addsThemAndKeepsTheCurrentMethod();
     void drop_noMethods_refillsTheListOnNone();
@@ -438,6 +440,26 @@ void CommandsTest::drop_oneNewFile_becomesTheCurrentMethod() {
     QCOMPARE(Braid().m_nMethod, 2);
     QCOMPARE(Braid().m_strMethod, std::string("Kent"));
     QVERIFY(!m_frame->ErrorPane().isVisible());
+}
+
+// The list shows the method that rings: the fallback to "None", not the file that failed.
+void CommandsTest::drop_oneFileThatCannotRun_leavesTheListOnNone() {
+    int beeps = 0;
+    platform::SetBeepHandler([&beeps](int, int) { ++beeps; });
+    const auto silent = qScopeGuard([] { platform::SetBeepHandler({}); });
+    QVERIFY(Start());
+    const QString broken = m_files.filePath(QStringLiteral("broken.zelq"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("@(\"Broken\",2,~,1) ? .");
+    file.close();
+    Drop({QUrl::fromLocalFile(broken)});
+    QCOMPARE(Items(), (QStringList{"None", "Broken"}));
+    QVERIFY(m_frame->ErrorPane().isVisible());
+    QCOMPARE(beeps, 1);
+    QCOMPARE(Braid().m_nMethod, 0);
+    QCOMPARE(Braid().m_strMethod, std::string("None"));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 0);
 }
 
 void CommandsTest::drop_oneFileOfAListedName_choosesTheListedEntry() {
