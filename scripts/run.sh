@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vantrel and runs it. Without a display it runs on a virtual X server for a few
-# seconds and saves a screenshot instead.
+# seconds, saves a screenshot when xwd is installed, and closes the program as a session's end
+# would (SIGTERM); the script fails when the program does not exit cleanly.
+#   bash scripts/run.sh [vantrel arguments...]     e.g. tests/data/methods/plain-bob-minor.zelq
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -14,6 +16,19 @@ echo "No display found: running on a virtual X server for 5 seconds."
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
     ./build/app/shell/vantrel "$@" & pid=$!
     sleep 5
-    xwd -root -silent > build/screenshot.xwd 2>/dev/null || true
-    kill $pid; wait $pid 2>/dev/null || true' _ "$@"
-echo "Done."
+    if ! command -v xwd >/dev/null; then
+        echo "No screenshot: xwd is not installed (Debian package x11-apps)."
+    elif xwd -root -silent > build/screenshot.xwd; then
+        # ImageMagick makes a PNG of it where installed; the XWD file is kept either way.
+        if convert build/screenshot.xwd build/screenshot.png 2>/dev/null &&
+            [ -s build/screenshot.png ]; then
+            echo "Screenshot: build/screenshot.png"
+        else
+            echo "Screenshot: build/screenshot.xwd"
+        fi
+    fi
+    kill -TERM $pid
+    status=0
+    wait $pid || status=$?
+    echo "vantrel exited with status $status."
+    exit $status' _ "$@"
