@@ -142,7 +142,10 @@ void CMainFrame::EnterFullScreen() {
     m_nSavedHeight = braid.m_nHeight;
     CFullScreenWindow& window = m_wndView->FullScreenWindow();
     window.setEnabled(true);
-    window.showFullScreen(); // also above the desktop's panels
+    // Full-screen state keeps it above the desktop's panels too; shown without showFullScreen(),
+    // which would try to activate a window that takes no focus (and say so on stderr).
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    window.show();
     window.raise();
     platform::ShowCursor(false);
     braid.Rebuild(platform::ScreenWidth(), platform::ScreenHeight());
