@@ -44,7 +44,9 @@ bool CBraid::StartChange() {
     m_nPlace = EntryAt(m_cursor);
     ++m_notation.m_nLead;
     if (IsRounds()) {
-        if (m_notation.m_nLead >= m_notation.m_nStage && m_config.Entry("Beep").AsBool())
+        // A surface narrower than one band has no bells: nothing rings, nothing comes round.
+        const bool ringing = Stage() > 0;
+        if (ringing && m_notation.m_nLead >= m_notation.m_nStage && m_config.Entry("Beep").AsBool())
             platform::Beep(kRoundsBeepHz, kRoundsBeepMs);
         m_notation.m_nLead = 1;
         m_notation.m_nRow = 1;

@@ -85,7 +85,12 @@ TEST_P(RoundsBeep, soundsOnlyWhenTheLeadReachesTheStage) {
 
 INSTANTIATE_TEST_SUITE_P(NoneMethod, RoundsBeep,
                          testing::ValuesIn(std::vector<BeepCase>{
-                             {2, true, 2}, {3, true, 2}, {4, true, 0}, {2, false, 0}}));
+                             {2, true, 2},
+                             {3, true, 2},
+                             {4, true, 0},
+                             {2, false, 0},
+                             {1, true, 6},    // every step is a lead at rounds
+                             {0, true, 0}})); // narrower than a band: no bells, no beep
 
 TEST_F(BraidWalk, beepSettingChangedLaterIsNotSeenByThisModel) {
     PutConfig("Beep", "0");
