@@ -59,6 +59,7 @@ private slots:
     void minimisedWindowFloatsNothing();
     void layoutPanesPlacesPanesBesideTheWindow();
     void layoutBeforeShowingKeepsToScreenOnceFrameIsKnown();
+    void firstStartShowsTheDefaults();
     void braidWidthFollowsScreenWidth_data();
     void braidWidthFollowsScreenWidth();
 
@@ -451,6 +452,27 @@ void MainFrameTest::layoutBeforeShowingKeepsToScreenOnceFrameIsKnown() {
     const QRect outer = frame.frameGeometry();
     QCOMPARE(frame.SourcePane().pos(), QPoint(outer.x() + outer.width(), 0));
     QCOMPARE(frame.NotationPane().height(), outer.y() + outer.height() - 200);
+}
+
+// The frame writes the defaults before its window reads them: toolbars, check boxes and zoom
+// of a first start come out as the defaults say, not as missing values would.
+void MainFrameTest::firstStartShowsTheDefaults() {
+    StopFrame();
+    QVERIFY(StartFrame(""));
+    QVERIFY(m_frame->InfoBar().isVisible());
+    QVERIFY(m_frame->ControlsBar().isVisible());
+    QVERIFY(!m_frame->OptionsBar().isVisible());
+    auto* treble = m_frame->findChild<QCheckBox*>(QString::number(ids::ID_SHOW_TREBLE));
+    auto* tenor = m_frame->findChild<QCheckBox*>(QString::number(ids::ID_SHOW_TENOR));
+    QVERIFY(treble && treble->isChecked());
+    QVERIFY(tenor && !tenor->isChecked());
+    auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER));
+    auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_ZOOM_LABEL));
+    QCOMPARE(slider->value(), 12);
+    QCOMPARE(label->text(), QString("12"));
+    QCOMPARE(Braid().m_nZoom, 12);
+    QCOMPARE(Setting("Zoom"), std::string("12"));
+    QCOMPARE(Setting("Show Options"), std::string("0"));
 }
 
 void MainFrameTest::braidWidthFollowsScreenWidth_data() {
