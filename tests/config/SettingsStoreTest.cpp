@@ -208,6 +208,22 @@ TEST_F(SettingsStoreTest, directoryInPlaceOfTheFileReadsAsMissing) {
     EXPECT_EQ(again.CountExisting(), 0u);
 }
 
+// A plain file where the settings folder should be: nothing can be read or written, and the
+// file is left as it was.
+TEST_F(SettingsStoreTest, fileInPlaceOfTheFolderReadsAsMissing) {
+    QFile blocker(m_config.Path() + "/Qerano");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    CRegistry config;
+    Open(config);
+    EXPECT_EQ(ReadZoom(config), 12);
+    ApplyDefaults(config);
+    EXPECT_EQ(config.Entry("Beep").AsInt(), 1); // the snapshot has it for this run
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), "not a folder");
+}
+
 // Reading a FIFO would wait for a writer for ever; the program must still start.
 TEST_F(SettingsStoreTest, fifoInPlaceOfTheFileReadsAsMissing) {
     ASSERT_TRUE(QDir().mkpath(m_config.Path() + "/Qerano"));
