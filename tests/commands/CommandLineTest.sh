@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # command_line_test VANTREL METHOD_FILE: `vantrel FILE` catalogues the file and rings it, as a
 # file manager's "Open with" does, and `vantrel --post` reaches that running program. Ended by
-# a signal, the program closes as a user's close does and exits 0.
+# a signal, the program closes as a user's close does and exits 0; one ignored from the start
+# (nohup) stays ignored.
 set -euo pipefail
 vantrel=$1
 method=$(realpath "$2")
@@ -21,15 +22,21 @@ fail() {
 }
 export XDG_CONFIG_HOME=$scratch/config
 
-# SIGTERM (a session ending) and SIGINT (Ctrl+C) once the braid is on the screen.
-for signal in TERM INT; do
-    VANTREL_BENCH_LOG=1 "$vantrel" >"$scratch/log" 2>&1 &
-    pid=$!
+# The program's timing log (see BenchLog.h) names the moment its first change is on the screen.
+wait_for_first_change() {
     for _ in $(seq 200); do
-        grep -q '^first-change-epoch-ms' "$scratch/log" && break
+        grep -q '^first-change-epoch-ms' "$scratch/log" && return
         sleep 0.05
     done
-    grep -q '^first-change-epoch-ms' "$scratch/log" || fail "no change drawn: $(cat "$scratch/log")"
+    fail "no change drawn: $(cat "$scratch/log")"
+}
+
+# SIGTERM (a session ending) and SIGHUP (its terminal closing) once the braid is on the screen.
+# (SIGINT would reach no background program here: a script starts those ignoring it.)
+for signal in TERM HUP; do
+    VANTREL_BENCH_LOG=1 "$vantrel" >"$scratch/log" 2>&1 &
+    pid=$!
+    wait_for_first_change
     kill -s "$signal" "$pid"
     status=0
     timeout 20 tail --pid="$pid" -f /dev/null || fail "SIG$signal did not end the program"
@@ -37,6 +44,16 @@ for signal in TERM INT; do
     pid=
     [ "$status" -eq 0 ] || fail "SIG$signal ended the program with status $status"
 done
+
+VANTREL_BENCH_LOG=1 nohup "$vantrel" >"$scratch/log" 2>&1 &
+pid=$!
+wait_for_first_change
+kill -s HUP "$pid"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended a program started with nohup"
+kill -s TERM "$pid"
+wait "$pid" || fail "SIGTERM ended the nohup program with status $?"
+pid=
 
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     echo "command_line_test: no session bus (run under dbus-run-session); the bus checks skipped"
@@ -63,4 +80,4 @@ status=0
 "$vantrel" --post 0x8004 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "--post 0x8004 ended with $status, not 2"
 kill -0 "$pid" || fail "the program ended"
-echo "command_line_test: closed on SIGTERM and SIGINT, catalogued $method and answered --post"
+echo "command_line_test: closed on SIGTERM and SIGHUP, catalogued $method and answered --post"
