@@ -13,7 +13,10 @@ pause_at=7       # the braid pauses here; the seconds before it are the running 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 fi
-cmake --build "$build" --target vantrel >/dev/null
+if ! output=$(cmake --build "$build" --target vantrel 2>&1); then
+    echo "$output" >&2 # the build's errors, shown only when it fails
+    exit 1
+fi
 
 config=$(mktemp -d)
 log=$(mktemp)
