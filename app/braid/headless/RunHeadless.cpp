@@ -30,8 +30,8 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         std::fputs(headless::UsageText().c_str(), stdout);
         return 0;
     case headless::Mode::Version:
-        std::printf("vantrel %s\nModes: window (default), --rows, --export-png, --help, "
-                    "--version\n",
+        std::printf("vantrel %s\nModes: window (default, also with method files), --rows, "
+                    "--export-png, --post, --help, --version\n",
                     VANTREL_VERSION);
         return 0;
     case headless::Mode::Rows:
