@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -122,6 +126,30 @@ TEST_F(ExportPng, failuresGiveStatusOne) {
     Export({"--method", kData + "/braid/no-such-file.zelq"}, 1);
     m_out = m_config.Path().toStdString() + "/missing-dir/braid.png";
     Export({"--width", "10", "--height", "10"}, 1);
+}
+
+// A picture too large for the memory left is a failure like any other, not a crash.
+TEST_F(ExportPng, pictureWithoutMemoryGivesStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const auto run = [&] {
+        // Room for the 1 GiB drawing surface but not for a second 1 GiB picture of it.
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1)
+            std::_Exit(4);
+        std::fclose(statm);
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (3u << 29);
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(5);
+        const std::optional<int> status = RunVantrel(
+            {"--export-png", m_out, "--width", "16384", "--height", "16384", "--changes", "0"});
+        std::_Exit(status == 1 ? 0 : 6);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -25,6 +25,8 @@ std::int64_t ChangesToFill(int height, int zoom) {
 // The surface's logical rows, top first, as the view paints them.
 QImage ToImage(const CDrawingSurface& surface) {
     QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    if (image.isNull())
+        return image; // no memory for it
     const std::size_t rowBytes = static_cast<std::size_t>(surface.Width()) * 4;
     for (int y = 0; y < surface.Height(); ++y) {
         const int physical = (surface.Origin() + y) % surface.Height();
@@ -59,7 +61,13 @@ int RunExportPng(const Options& options) {
     for (std::int64_t change = 0; change < changes; ++change)
         braid.Step(surface);
 
-    if (!ToImage(surface).save(QFile::decodeName(options.path.c_str()), "PNG")) {
+    const QImage image = ToImage(surface);
+    if (image.isNull()) {
+        std::fprintf(stderr, "vantrel: not enough memory for a %d x %d picture\n", options.width,
+                     options.height);
+        return 1;
+    }
+    if (!image.save(QFile::decodeName(options.path.c_str()), "PNG")) {
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.path.c_str());
         return 1;
     }
