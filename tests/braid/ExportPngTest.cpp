@@ -129,19 +129,20 @@ TEST_F(ExportPng, failuresGiveStatusOne) {
 }
 
 // A picture too large for the memory left is a failure like any other, not a crash.
-TEST_F(ExportPng, pictureWithoutMemoryGivesStatusOne) {
+class ExportPngMemory : public ExportPng, public testing::WithParamInterface<rlim_t> {};
+
+TEST_P(ExportPngMemory, pictureWithoutMemoryGivesStatusOne) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     const auto run = [&] {
-        // Room for the 1 GiB drawing surface but not for a second 1 GiB picture of it.
         long pages = 0;
         std::FILE* statm = std::fopen("/proc/self/statm", "r");
         if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1)
             std::_Exit(4);
         std::fclose(statm);
-        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (3u << 29);
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + GetParam();
         const rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             std::_Exit(5);
@@ -149,7 +150,11 @@ TEST_F(ExportPng, pictureWithoutMemoryGivesStatusOne) {
             {"--export-png", m_out, "--width", "16384", "--height", "16384", "--changes", "0"});
         std::_Exit(status == 1 ? 0 : 6);
     };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "not enough memory for a 16384 x 16384");
 }
+
+// Room beyond what the test already holds: 1.5 GiB takes the surface but not the picture,
+// 0.5 GiB not even the surface.
+INSTANTIATE_TEST_SUITE_P(Room, ExportPngMemory, testing::Values(rlim_t{3} << 29, rlim_t{1} << 29));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace headless {
 
@@ -37,6 +38,12 @@ QImage ToImage(const CDrawingSurface& surface) {
     return image;
 }
 
+int NoMemory(const Options& options) {
+    std::fprintf(stderr, "vantrel: not enough memory for a %d x %d picture\n", options.width,
+                 options.height);
+    return 1;
+}
+
 } // namespace
 
 int RunExportPng(const Options& options) {
@@ -55,18 +62,20 @@ int RunExportPng(const Options& options) {
         return 1;
     }
 
-    CDrawingSurface surface(options.width, options.height);
+    CDrawingSurface surface;
+    try {
+        surface.Resize(options.width, options.height);
+    } catch (const std::bad_alloc&) {
+        return NoMemory(options);
+    }
     const std::int64_t changes =
         options.changes.value_or(ChangesToFill(options.height, braid.m_nZoom));
     for (std::int64_t change = 0; change < changes; ++change)
         braid.Step(surface);
 
     const QImage image = ToImage(surface);
-    if (image.isNull()) {
-        std::fprintf(stderr, "vantrel: not enough memory for a %d x %d picture\n", options.width,
-                     options.height);
-        return 1;
-    }
+    if (image.isNull())
+        return NoMemory(options);
     if (!image.save(QFile::decodeName(options.path.c_str()), "PNG")) {
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.path.c_str());
         return 1;
