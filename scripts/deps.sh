@@ -34,12 +34,12 @@ vantrel_install_deps() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends $missing
 }
 
-# Configures (once) and builds one build directory: vantrel_build DIR [cmake options...]
+# Configures and builds one build directory: vantrel_build DIR [cmake options...]. The options
+# are applied on every call (cheap once configured), so the run and test commands can share a
+# directory without one's options hiding the other's targets.
 vantrel_build() {
     local dir=$1
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
-    fi
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vantrel and runs it. Without a display it runs on a virtual X server for a few
-# seconds, saves a screenshot when xwd is installed, and closes the program as a session's end
-# would (SIGTERM); the script fails when the program does not exit cleanly.
+# seconds, saves a screenshot when ImageMagick or xwd is installed, and closes the program as a
+# session's end would (SIGTERM); the script fails when the program does not exit cleanly.
 #   bash scripts/run.sh [vantrel arguments...]     e.g. tests/data/methods/plain-bob-minor.zelq
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +16,10 @@ echo "No display found: running on a virtual X server for 5 seconds."
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
     ./build/app/shell/vantrel "$@" & pid=$!
     sleep 5
-    if ! command -v xwd >/dev/null; then
-        echo "No screenshot: xwd is not installed (Debian package x11-apps)."
+    if command -v import >/dev/null && import -window root build/screenshot.png 2>/dev/null; then
+        echo "Screenshot: build/screenshot.png"
+    elif ! command -v xwd >/dev/null; then
+        echo "No screenshot: neither ImageMagick nor xwd (Debian package x11-apps) is installed."
     elif xwd -root -silent > build/screenshot.xwd; then
         # ImageMagick makes a PNG of it where installed; the XWD file is kept either way.
         if convert build/screenshot.xwd build/screenshot.png 2>/dev/null &&

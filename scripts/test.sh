@@ -12,15 +12,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 echo "== plain build"
-vantrel_build build
-(cd build && dbus-run-session -- ctest --output-on-failure --timeout 300)
+vantrel_build build -DVANTREL_TESTS=ON -DVANTREL_BENCH=ON
+(cd build && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 300)
 
 echo "== sanitizer build"
 vantrel_build build-asan -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd build-asan && dbus-run-session -- ctest --output-on-failure --timeout 600)
+(cd build-asan && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 600)
 
 echo "== fuzz targets"
-vantrel_build build-fuzz -DVANTREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# libFuzzer comes with clang; CXX is read when the directory is first configured.
+CXX=clang++ vantrel_build build-fuzz -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     corpus_dir="fuzz/corpus/$(basename "$target")"
