@@ -86,4 +86,8 @@ void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {
     m_pView = m_wndView;
     if (!loaded && cx > 0)
         ShowLoadError();
+    // Qt may size the view after the frame's own size handler has written the fields and
+    // refreshed the panes, so they follow the rebuild here as well.
+    WriteStatus();
+    RefreshPanes();
 }

@@ -364,6 +364,11 @@ void MainFrameTest::widthChangeRebuilds() {
     QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
     QCOMPARE(Braid().m_notation.m_nLead, 0);
     QCOMPARE(Braid().m_nBells, Braid().m_nWidth / 12);
+    // The view may be resized after the frame's own size handler has run; the stage field and
+    // the notation pane's title still name the stage the rebuild chose.
+    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().m_nBells));
+    QCOMPARE(m_frame->NotationPane().windowTitle(),
+             QString("Vantrel - Place Notation - None %1").arg(Braid().m_nBells));
 }
 
 void MainFrameTest::zeroSizeChangesNothing() {
@@ -452,6 +457,11 @@ void MainFrameTest::layoutBeforeShowingKeepsToScreenOnceFrameIsKnown() {
     const QRect outer = frame.frameGeometry();
     QCOMPARE(frame.SourcePane().pos(), QPoint(outer.x() + outer.width(), 0));
     QCOMPARE(frame.NotationPane().height(), outer.y() + outer.height() - 200);
+    // Shown, the view gets its size after the frame's own size handler ran: the stage field
+    // names the stage the view's rebuild chose, not the 0 of the model before it.
+    const CBraid& braid = frame.View().m_braid;
+    QVERIFY(braid.m_nBells > 0);
+    QCOMPARE(frame.StageText(), QString("Stage: %1").arg(braid.m_nBells));
 }
 
 // The frame writes the defaults before its window reads them: toolbars, check boxes and zoom
