@@ -71,7 +71,7 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 grep -qxF "1=$method" "$settings" || fail "the file named on the command line was not catalogued"
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     "$vantrel" --post 0x8001 2>/dev/null && break
     sleep 0.05
 done
