@@ -43,20 +43,22 @@ OpenKey* Find(HandleTable& table, HKEY key) {
     return it == table.keys.end() ? nullptr : &it->second;
 }
 
-// The open key of a handle that may change values, its listing marked stale; null, with the
-// reason in `error`, for an unknown handle or one opened without the right to set values.
-OpenKey* KeyToChange(HandleTable& table, HKEY key, LONG& error) {
+// Runs `change` on the open key of a handle that may change values, under the table's lock,
+// with the key's listing marked stale. An unknown handle, or one opened without the right to
+// set values, changes nothing and gives its reason.
+template <typename Change>
+LONG ChangeValues(HKEY key, Change change) {
+    HandleTable& table = Table();
+    std::lock_guard lock(table.mutex);
     OpenKey* open = Find(table, key);
     if (open == nullptr) {
-        error = ERROR_INVALID_HANDLE;
-        return nullptr;
+        return ERROR_INVALID_HANDLE;
     }
     if ((open->access & KEY_SET_VALUE) == 0) {
-        error = ERROR_ACCESS_DENIED;
-        return nullptr;
+        return ERROR_ACCESS_DENIED;
     }
     open->listed = false;
-    return open;
+    return change(*open->key);
 }
 
 const std::vector<NamedValue>& Listing(OpenKey& open) {
@@ -185,29 +187,19 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
     if (data == nullptr && dataBytes != 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    LONG error = ERROR_SUCCESS;
-    OpenKey* open = KeyToChange(table, key, error);
-    if (open == nullptr) {
-        return error;
-    }
     RegistryValue value{type, {}};
     if (data != nullptr) {
         value.data.assign(data, data + dataBytes);
     }
-    return open->key->Set(name == nullptr ? std::string() : std::string(name), value);
+    return ChangeValues(key, [&](auto& open) {
+        return open.Set(name == nullptr ? std::string() : std::string(name), value);
+    });
 }
 
 LONG RegDeleteValue(HKEY key, const char* name) {
-    HandleTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    LONG error = ERROR_SUCCESS;
-    OpenKey* open = KeyToChange(table, key, error);
-    if (open == nullptr) {
-        return error;
-    }
-    return open->key->Delete(name == nullptr ? std::string() : std::string(name));
+    return ChangeValues(key, [&](auto& open) {
+        return open.Delete(name == nullptr ? std::string() : std::string(name));
+    });
 }
 
 LONG RegCloseKey(HKEY key) {
