@@ -24,12 +24,41 @@ constexpr IntOption kIntOptions[] = {
     {"--j", &Options::j, true},          {"--k", &Options::k, true},
 };
 
+// --from-notation takes --stage and --name and nothing of the other modes.
+std::optional<Options> CheckFromNotation(const Options& options,
+                                         const std::vector<std::string>& runOptions,
+                                         const std::vector<std::string>& evalOptions,
+                                         const std::vector<std::string>& files, bool hasStage,
+                                         std::string& error) {
+    if (!evalOptions.empty()) {
+        error = "'--from-notation' takes no '" + evalOptions.front() + "'";
+        return std::nullopt;
+    }
+    for (const std::string& option : runOptions) {
+        if (option != "--stage") {
+            error = "'--from-notation' takes no '" + option + "'";
+            return std::nullopt;
+        }
+    }
+    if (!files.empty()) {
+        error = "'--from-notation' takes no method file, not '" + files.front() + "'";
+        return std::nullopt;
+    }
+    if (!hasStage) {
+        error = "'--from-notation' needs '--stage N'";
+        return std::nullopt;
+    }
+    return options;
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options options;
     std::vector<std::string> files;
-    std::vector<std::string> runOptions, evalOptions; // to reject a mix of the two modes
+    std::vector<std::string> runOptions, evalOptions; // to reject a mix of the modes
+    bool hasName = false;                             // --name, for --from-notation only
+    bool hasStage = false;                            // --from-notation needs it
     for (std::size_t a = 0; a < args.size(); ++a) {
         std::string arg = args[a];
         std::string value;
@@ -73,6 +102,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             evalOptions.push_back(arg);
             continue;
         }
+        if (arg == "--from-notation" || arg == "--name") {
+            if (!takeValue()) {
+                return std::nullopt;
+            }
+            if (arg == "--name") {
+                options.name = value;
+                hasName = true;
+            } else {
+                options.mode = Options::Mode::FromNotation;
+                options.notation = value;
+            }
+            continue;
+        }
         bool matched = false;
         for (const IntOption& option : kIntOptions) {
             if (arg != option.name) {
@@ -86,6 +128,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (option.forEval ? evalOptions : runOptions).push_back(arg);
+            hasStage = hasStage || arg == "--stage";
             matched = true;
         }
         if (matched) {
@@ -98,6 +141,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         files.push_back(arg);
     }
 
+    if (options.mode == Options::Mode::FromNotation) {
+        return CheckFromNotation(options, runOptions, evalOptions, files, hasStage, error);
+    }
+    if (hasName) {
+        error = "option '--name' is only for '--from-notation'";
+        return std::nullopt;
+    }
     if (options.mode == Options::Mode::Eval) {
         if (!runOptions.empty() || !files.empty()) {
             error = "'--eval' takes no method file and no '" +
@@ -123,6 +173,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string Usage() {
     return "Usage: zelq [--stage N] [--flags F] [--wide] [FILE]\n"
            "       zelq --eval EXPR [--n N] [--i I] [--j J] [--k K]\n"
+           "       zelq --from-notation NOTATION --stage N [--name NAME]\n"
            "       zelq --help | --version\n"
            "\n"
            "Runs the Zelq method in FILE (standard input when FILE is absent or '-') for N\n"
@@ -134,9 +185,15 @@ std::string Usage() {
            "              +4 mirror shorthand, +16 explicit place 1, +32 explicit top place\n"
            "  --wide      write every place as a decimal number in braces\n"
            "  --eval EXPR evaluate one integer expression with the variables N, I, J, K\n"
+           "  --from-notation NOTATION\n"
+           "              print a Zelq method for exactly N bells (2 to 33) from standard\n"
+           "              place notation: '-36-14-12-36-14-56,12' (a comma splits two\n"
+           "              halves, each a palindrome about its last change), the older\n"
+           "              '&-36-14-12-36-14-56,+12', or the changes written out in full\n"
+           "  --name NAME the converted method's name (default: the notation)\n"
            "\n"
-           "Exit status: 0 success, 1 the method or expression failed, 2 bad usage or\n"
-           "unreadable file.\n";
+           "Exit status: 0 success, 1 the method, expression or notation failed, 2 bad\n"
+           "usage or unreadable file.\n";
 }
 
 } // namespace zelqtool

@@ -9,7 +9,7 @@
 namespace zelqtool {
 
 struct Options {
-    enum class Mode { Run, Eval, Help, Version };
+    enum class Mode { Run, Eval, FromNotation, Help, Version };
     Mode mode = Mode::Run;          // what the tool is asked to do
     int stage = 8;                  // --stage: bells to produce notation for
     int flags = 49;                 // --flags: output style, as the program passes it
@@ -17,6 +17,8 @@ struct Options {
     std::string file = "-";         // method file; "-" is standard input
     std::string expression;         // --eval: the expression
     int n = 0, i = 0, j = 0, k = 0; // --n, --i, --j, --k: the evaluator's variables
+    std::string notation;           // --from-notation: standard place notation to convert
+    std::string name;               // --name: the converted method's name
 };
 
 // Options from argv, or nullopt with a one-line message in `error`.

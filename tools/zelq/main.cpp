@@ -2,6 +2,7 @@
 // evaluates one expression.
 
 #include "Messages.h"
+#include "NotationToZelq.h"
 #include "Options.h"
 #include "Zelq.h"
 
@@ -67,6 +68,18 @@ int Evaluate(const zelqtool::Options& options) {
     return kExitOk;
 }
 
+int FromNotation(const zelqtool::Options& options) {
+    std::string error;
+    const auto text =
+        notation::ZelqFromNotation(options.notation, options.stage, options.name, error);
+    if (!text) {
+        std::cerr << "zelq: notation " << error << "\n";
+        return kExitFailed;
+    }
+    std::cout << *text;
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +98,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     case zelqtool::Options::Mode::Eval:
         return Evaluate(*options);
+    case zelqtool::Options::Mode::FromNotation:
+        return FromNotation(*options);
     case zelqtool::Options::Mode::Run:
         break;
     }
