@@ -61,10 +61,22 @@ bool CBraid::RebuildFromFile(const std::string& path, int stage) {
     HomeTable(std::max(stage, 0));
     if (m_notation.LoadFile(path) == 0)
         return false;
+    StartFromSettings();
+    return true;
+}
+
+bool CBraid::RebuildFromText(std::string_view text, int stage) {
+    HomeTable(std::max(stage, 0));
+    if (m_notation.LoadText(text) == 0)
+        return false;
+    StartFromSettings();
+    return true;
+}
+
+void CBraid::StartFromSettings() {
     CRegistry config;
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     StartFromRounds(config);
-    return true;
 }
 
 void CBraid::HomeTable(int bells) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDrawingSurface;
@@ -51,6 +52,9 @@ public:
     // not changed. For the headless modes.
     bool RebuildFromFile(const std::string& path, int stage);
 
+    // As RebuildFromFile, for a method text already in memory.
+    bool RebuildFromText(std::string_view text, int stage);
+
     // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
     // m_nBottom and scrolls the surface up by one row after each. At a return to rounds with the
     // lead count at the stage or above it beeps when "Beep" is set in m_config, the model's own
@@ -78,6 +82,7 @@ public:
 private:
     void HomeTable(int bells);               // black bands in home positions; stage asked for
     void StartFromRounds(CRegistry& config); // after a load: stage, colours, walker at the start
+    void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
     int Stage() const;                       // positions the walker may use: never past the table
     int EntryAt(CPlaceNotation::Cursor cursor) const; // −2 past the end of the list

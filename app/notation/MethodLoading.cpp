@@ -35,7 +35,12 @@ int CPlaceNotation::LoadFile(const std::string& path) {
         m_zelq.m_strNotation.clear();
         return 0;
     }
-    m_zelq.m_strText = text.substr(0, text.find('\0'));
+    return LoadText(text);
+}
+
+int CPlaceNotation::LoadText(std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), kMaxFileBytes));
+    m_zelq.m_strText = text;
     m_zelq.m_strNotation.clear();
 
     int stage = m_nStage;

@@ -53,6 +53,10 @@ public:
     // error 14 and its path as m_zelq.m_strSource. Non-zero on success.
     int LoadFile(const std::string& path);
 
+    // As LoadFile, for a method text already in memory (cut at its first zero byte and at
+    // 32767 bytes, as a file would be).
+    int LoadText(std::string_view text);
+
     std::vector<int> m_changes; // the change list (see above)
     int m_nStage = 0;           // bells the method was produced for
     int m_nLead = 0;            // lead counter, shown as "Lead: %d"

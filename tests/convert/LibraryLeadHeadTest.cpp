@@ -1,0 +1,90 @@
+// Every method of the methods library, converted from its notation, run through the
+// interpreter at its stage, parsed and walked by the braid's change step for one lead: the row
+// reached must be the library's lead head.
+
+#include "Braid.h"
+#include "DrawingSurface.h"
+#include "MemoryRegistry.h"
+#include "NotationToZelq.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LibraryMethod {
+    std::string title;
+    int stage = 0;
+    std::string notation;
+    int leadLength = 0;
+    std::string leadHead;
+};
+
+std::vector<LibraryMethod> ReadLibrary(const std::string& path) {
+    std::vector<LibraryMethod> methods;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line); // the column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        LibraryMethod method;
+        std::string stage, leadLength;
+        std::getline(fields, method.title, '\t');
+        std::getline(fields, stage, '\t');
+        std::getline(fields, method.notation, '\t');
+        std::getline(fields, leadLength, '\t');
+        std::getline(fields, method.leadHead, '\t');
+        method.stage = std::stoi(stage);
+        method.leadLength = std::stoi(leadLength);
+        methods.push_back(method);
+    }
+    return methods;
+}
+
+// The row after one lead, or the reason there is none.
+std::string LeadHead(CBraid& braid, const LibraryMethod& method) {
+    std::string error;
+    const auto text =
+        notation::ZelqFromNotation(method.notation, method.stage, method.title, error);
+    if (!text) {
+        return "conversion failed: " + error;
+    }
+    if (!braid.RebuildFromText(*text, method.stage)) {
+        return "load failed with error " + std::to_string(braid.m_notation.m_zelq.m_nError);
+    }
+    if (braid.m_nBells != method.stage) {
+        return "rung on " + std::to_string(braid.m_nBells) + " bells";
+    }
+    CDrawingSurface nowhere; // the walk is wanted, not the picture
+    for (int change = 0; change < method.leadLength; ++change) {
+        braid.Step(nowhere);
+    }
+    std::string row;
+    for (int k = 0; k < braid.m_nBells; ++k) {
+        row += braid.m_notation.m_strBells[braid.m_table[k].bell];
+    }
+    return row;
+}
+
+TEST(LibraryLeadHeads, everyMethodReachesItsLeadHead) {
+    platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
+    const auto methods = ReadLibrary(VANTREL_TEST_DATA "/methods-library.tsv");
+    ASSERT_EQ(methods.size(), 23797u);
+    CBraid braid; // one model for all, as the program reuses its own
+    int failures = 0;
+    for (const LibraryMethod& method : methods) {
+        const std::string reached = LeadHead(braid, method);
+        if (reached != method.leadHead && ++failures <= 20) {
+            ADD_FAILURE() << method.title << " (" << method.notation << " at " << method.stage
+                          << "): expected " << method.leadHead << ", got " << reached;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
