@@ -58,6 +58,19 @@ check evalDivision    1 "" 'zelq: Parser error: division by 0 (error token is "/
 check help            0 "*" "" "" --help
 check version         0 "*" "" "" --version
 check unknownOption   2 "" "zelq: unknown option '--bogus' (try 'zelq --help')" "" --bogus
+check fromNotation    0 "$(printf '%s\n' '@("Bob", 6, 6, 0)' \
+    '{ Bob on 6 bells, from the place notation x16x16x16,12 }' "\\( 'x16x16x' ) '16' /" "'12'" .)" \
+    "" "" --from-notation x16x16x16,12 --stage 6 --name Bob
+check notationFault   1 "" "zelq: notation position 3: place 7 is above the stage of 6 bells" "" \
+    --from-notation=-37 --stage=6
+check notationStage   1 "" "zelq: notation the stage must be from 2 to 33 bells" "" \
+    --from-notation -36 --stage 40
+check notationNoStage 2 "" "zelq: '--from-notation' needs '--stage N'" "" --from-notation -36
+check notationFile    2 "" "zelq: '--from-notation' takes no method file, not 'a.zelq'" "" \
+    --from-notation -36 --stage 6 a.zelq
+check notationFlags   2 "" "zelq: '--from-notation' takes no '--flags'" "" \
+    --from-notation -36 --stage 6 --flags 1
+check nameAlone       2 "" "zelq: option '--name' is only for '--from-notation'" "" --name Bob
 check zeroByteEnds     1 "" "zelq: $scratch/zero.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/zero.zelq"
 check first32767Bytes  1 "" "zelq: $scratch/long.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/long.zelq"
 check endlessInput     1 "" "zelq: /dev/zero: End of file encountered unexpectedly. (error 1)" "" /dev/zero
