@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
@@ -57,7 +59,8 @@ void AddHelpButton(QToolBar& bar) {
 
 // Each toolbar opens its store, then the view's braid model opens its own, then the frame
 // opens its two and writes the defaults on a first run.
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(std::string bundledMethods)
+    : m_strBundledMethods(std::move(bundledMethods)) {
     setWindowTitle(QStringLiteral("Vantrel"));
     m_pSourcePane = new CMyDialog(this, QStringLiteral("Vantrel - Zelq"));
     m_pNotationPane = new CMyDialog(this, QStringLiteral("Vantrel - Place Notation"));
@@ -70,7 +73,7 @@ CMainFrame::CMainFrame() {
     m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     m_methods.Entry("").Delete();
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    ApplyDefaults(m_config);
+    m_bFirstStart = ApplyDefaults(m_config);
 
     m_wakeTimer.setSingleShot(true);
     m_wakeTimer.setTimerType(Qt::PreciseTimer);
@@ -92,6 +95,7 @@ bool CMainFrame::LoadFrame() {
     connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     setupToolBars();
     setupMenus();
+    AddBundledMethods();
     FillMethodList();
     setAcceptDrops(true);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BundledMethods.h"
 #include "MessageBus.h"
 #include "MethodCatalogue.h"
 #include "Registry.h"
@@ -29,7 +30,9 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame(); // opens the stores (toolbars', braid model's, then its own) and writes defaults
+    // Opens the stores (toolbars', braid model's, then its own) and writes the defaults on a
+    // first start; the method library in `bundledMethods` is catalogued on that start.
+    explicit CMainFrame(std::string bundledMethods = BundledMethodDir());
     ~CMainFrame() override; // ends running tools; the windows go with it
 
     bool LoadFrame();   // builds the view, toolbars and controls, fills the method list
@@ -69,6 +72,7 @@ public:
     void FillMethodList(); // "None", then the catalogue's methods in number order
     void OnDropFiles(const QStringList& paths); // local files dropped or named, in order
     void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
+    void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
     // --- Outside tools (CMainFrameTools.cpp) ---
     void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
@@ -119,9 +123,10 @@ private:
     void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
     void WriteStatus();                                   // stage, lead and row fields
-    bool StepDue() const;   // the speed setting allows the next change now
-    void WaitForNextStep(); // arms the wake-up for the next change at the set speed
-    void ShowMethodList();  // the method list's items from the catalogue, "None" selected
+    bool StepDue() const;     // the speed setting allows the next change now
+    void WaitForNextStep();   // arms the wake-up for the next change at the set speed
+    void ShowMethodList();    // the method list's items from the catalogue, "None" selected
+    void AddBundledMethods(); // a first start's method library, before the list is filled
 
     // Panes, toolbars and controls; all owned through Qt's parent links.
     CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
@@ -164,6 +169,9 @@ private:
     CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue
     CRegistry m_config;                      // "Software\Qerano\Vantrel\Config"
     CMethodCatalogue m_catalogue{m_methods}; // the catalogue over m_methods; the list's items
+    std::string m_strBundledMethods;         // directory of the method library
+    bool m_bFirstStart = false;              // this start wrote the defaults
+    bool m_bBundledAdded = false;            // this start catalogued the method library
 
     // The outside tools, and the messages other programs send.
     platform::CToolSlot m_zelqTestTool;    // Tools > Zelq Test

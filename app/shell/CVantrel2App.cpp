@@ -38,6 +38,7 @@ bool CVantrel2App::InitInstance() {
     m_pMainFrame->View().setFocus();
     if (m_pMainFrame->View().m_braid.m_notation.Load("None", 0))
         m_pMainFrame->RefreshPanes();
+    m_pMainFrame->ShowFirstStartMethod();
     m_pMainFrame->OpenCommandLineFiles(QCoreApplication::arguments().mid(1));
     BenchLog::StartIfAsked(*m_pMainFrame);
 

@@ -63,9 +63,12 @@ fi
 "$vantrel" --post 0x8001 2>"$scratch/err" && fail "--post succeeded with no program running"
 grep -q "no running Vantrel" "$scratch/err" || fail "--post without a program: $(cat "$scratch/err")"
 
+# A later start's settings with an empty catalogue: the first starts above catalogued the
+# bundled methods, whose names the file could repeat.
+settings=$XDG_CONFIG_HOME/Qerano/Vantrel.conf
+printf '[Config]\nDefaults=1\nBeep=0\n' >"$settings"
 (cd "$(dirname "$method")" && exec "$vantrel" "$(basename "$method")") &
 pid=$!
-settings=$XDG_CONFIG_HOME/Qerano/Vantrel.conf
 for _ in $(seq 200); do
     grep -qxF "1=$method" "$settings" 2>/dev/null && break
     sleep 0.05

@@ -60,7 +60,7 @@ TEST_F(DefaultsTest, firstStartWritesEveryDefaultInOrder) {
     EXPECT_EQ(ReadZoom(braid), 12);
     CRegistry frame;
     OpenConfig(frame);
-    ApplyDefaults(frame);
+    EXPECT_TRUE(ApplyDefaults(frame));
 
     Texts expected = {{"Zoom", "12"}};
     expected.insert(expected.end(), kConfigDefaults.begin(), kConfigDefaults.end());
@@ -95,8 +95,8 @@ TEST_P(DefaultsFlag, decidesWhetherDefaultsAreWrittenAgain) {
     m_store->Put(kWavelengthKey, "Top", RegistryValue::Text("700"));
     CRegistry frame;
     OpenConfig(frame);
-    ApplyDefaults(frame);
     const bool rewritten = GetParam().rewritten;
+    EXPECT_EQ(ApplyDefaults(frame), rewritten); // reported as a first start
     EXPECT_EQ(m_store->Get(kConfigKey, "Beep"), RegistryValue::Text(rewritten ? "1" : "0"));
     EXPECT_EQ(m_store->Get(kWavelengthKey, "Top"),
               RegistryValue::Text(rewritten ? "620.000000" : "700"));

@@ -1,9 +1,11 @@
 #include "Braid.h"
+#include "BundledMethods.h"
 #include "ConfigKeys.h"
 #include "Defaults.h"
 #include "DrawingSurface.h"
 #include "HeadlessModes.h"
 #include "Messages.h"
+#include "MethodCatalogue.h"
 
 #include <QFile>
 #include <QImage>
@@ -38,6 +40,20 @@ QImage ToImage(const CDrawingSurface& surface) {
     return image;
 }
 
+// Settings as the program would use them, written as its first start writes them when missing.
+// That start catalogues the method library too: the window, started later, sees the defaults
+// written and would never do it.
+void StartAsTheWindowWould() {
+    constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    if (!ApplyDefaults(config))
+        return;
+    CRegistry methods;
+    methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
+    CMethodCatalogue(methods).AddFirstMethods(BundledMethodFiles(BundledMethodDir()));
+}
+
 int NoMemory(const Options& options) {
     std::fprintf(stderr, "vantrel: not enough memory for a %d x %d picture\n", options.width,
                  options.height);
@@ -47,16 +63,12 @@ int NoMemory(const Options& options) {
 } // namespace
 
 int RunExportPng(const Options& options) {
-    {
-        // Settings as the program would use them: written on its first start when missing.
-        CRegistry config;
-        config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
-                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
-        ApplyDefaults(config);
-    }
+    StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
-    if (!options.method.empty() && !braid.RebuildFromFile(options.method, braid.m_nBells)) {
+    if (!options.method.empty() &&
+        !braid.RebuildFromFile(FindMethodFile(options.method, BundledMethodDir()),
+                               braid.m_nBells)) {
         const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
         std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
         return 1;

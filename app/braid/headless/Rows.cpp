@@ -1,4 +1,5 @@
 #include "Braid.h"
+#include "BundledMethods.h"
 #include "DrawingSurface.h"
 #include "HeadlessModes.h"
 #include "MemoryRegistry.h"
@@ -44,7 +45,7 @@ int RunRows(const Options& options) {
     // silent ("Beep" is unset in it).
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
-    if (!braid.RebuildFromFile(options.path, options.stage)) {
+    if (!braid.RebuildFromFile(FindMethodFile(options.path, BundledMethodDir()), options.stage)) {
         const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
         std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), message.c_str());
         return 1;

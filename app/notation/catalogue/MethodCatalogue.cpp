@@ -107,17 +107,7 @@ CMethodCatalogue::DropChoice CMethodCatalogue::OnDropFiles(const std::vector<std
     std::string name;
     bool named = false;
     for (const std::string& path : paths) {
-        named = path.size() <= kLongestPath && GetMethodName(path, name);
-        if (!named) {
-            continue;
-        }
-        // Above every entry of the snapshot, existing or not, so new entries follow the
-        // catalogued ones in drop order.
-        int number = static_cast<int>(m_methods.Count()) + 1;
-        while (m_methods.Entry(EntryName(number)).Exists()) {
-            ++number;
-        }
-        m_methods.Entry(EntryName(number)).SetText(path);
+        named = Append(path, name);
     }
     FillMethodList();
     DropChoice choice;
@@ -126,6 +116,42 @@ CMethodCatalogue::DropChoice CMethodCatalogue::OnDropFiles(const std::vector<std
         choice.name = name;
     }
     return choice;
+}
+
+bool CMethodCatalogue::AddFirstMethods(const std::vector<std::string>& paths) {
+    if (HasNumberedEntry()) {
+        return false;
+    }
+    bool added = false;
+    std::string name;
+    for (const std::string& path : paths) {
+        added = Append(path, name) || added;
+    }
+    return added;
+}
+
+bool CMethodCatalogue::Append(const std::string& path, std::string& name) {
+    if (path.size() > kLongestPath || !GetMethodName(path, name)) {
+        return false;
+    }
+    // Above every entry of the snapshot, existing or not, so new entries follow the
+    // catalogued ones in drop order.
+    int number = static_cast<int>(m_methods.Count()) + 1;
+    while (m_methods.Entry(EntryName(number)).Exists()) {
+        ++number;
+    }
+    m_methods.Entry(EntryName(number)).SetText(path);
+    return true;
+}
+
+bool CMethodCatalogue::HasNumberedEntry() const {
+    for (std::size_t i = 0; i < m_methods.Count(); ++i) {
+        const CRegEntry& entry = m_methods.At(i);
+        if (entry.Exists() && EntryNumber(entry.Name()) > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CMethodCatalogue::FindItem(std::string_view name) const {

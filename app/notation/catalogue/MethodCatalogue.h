@@ -39,11 +39,18 @@ public:
     // entry of the snapshot, then refills the list. One named file dropped alone is chosen.
     DropChoice OnDropFiles(const std::vector<std::string>& paths);
 
+    // A first start's library: catalogues every file with a method name, in the order given,
+    // as a drop does but without filling the list, only while the catalogue has no numbered
+    // entry, so a user's own catalogue is never added to. True when any file was catalogued.
+    bool AddFirstMethods(const std::vector<std::string>& paths);
+
     const std::vector<std::string>& Items() const { return m_items; } // "None", then names
     int FindItem(std::string_view name) const; // whole-name match ignoring case; -1 if none
 
 private:
     bool Listable(const std::string& path, std::string& name) const; // named, not yet listed
+    bool Append(const std::string& path, std::string& name); // catalogued above all; false unnamed
+    bool HasNumberedEntry() const; // an existing value named "1", "2", …
 
     CRegistry& m_methods;             // the Methods key with its snapshot
     std::vector<std::string> m_items; // the method list, in order

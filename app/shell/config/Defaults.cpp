@@ -32,9 +32,9 @@ constexpr RealDefault kWavelengthDefaults[] = {
 
 } // namespace
 
-void ApplyDefaults(CRegistry& config) {
+bool ApplyDefaults(CRegistry& config) {
     if (config.Entry("Defaults").AsInt() != 0) {
-        return; // written before
+        return false; // written before
     }
     for (const IntDefault& setting : kConfigDefaults) {
         config.Entry(setting.name).SetText(IntText(setting.value));
@@ -45,6 +45,7 @@ void ApplyDefaults(CRegistry& config) {
     for (const RealDefault& setting : kWavelengthDefaults) {
         wavelength.Entry(setting.name).SetText(RealText(setting.value));
     }
+    return true;
 }
 
 int ReadZoom(CRegistry& config) {

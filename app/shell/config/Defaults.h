@@ -9,8 +9,9 @@ inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers
 
 // Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the eight
 // Config defaults through `config` and the twelve Wavelength defaults through a store of its
-// own, in a fixed order, as "%d" and "%f" texts ("Bottom" → "460.000000").
-void ApplyDefaults(CRegistry& config);
+// own, in a fixed order, as "%d" and "%f" texts ("Bottom" → "460.000000"). True when it wrote
+// them: this is the first start.
+bool ApplyDefaults(CRegistry& config);
 
 // "Zoom" from `config`: a missing, 0 or negative value (hand-edited nonsense reads as 0) gives
 // 12, which is written back as "12"; values above 20 read as 20.
