@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Rings every bundled method and holds it to the methods library.
+#  - For each library row titled "<header name> <stage name>" whose stage the header accepts,
+#    one lead from rounds must give N-bell rows and end on the library's lead head.
+#  - The header accepts exactly the library's stages of the method, except that a method
+#    written in its regular form may go on above the highest of them; on those extra stages
+#    (probed up to stage 24) its plain course must come round.
+#  - Every file names a distinct method (never "None") that the library knows, starts with
+#    its header, follows it with a comment, and keeps the header's `|` and `~` out of the rest
+#    of the text (a refused stage sends the interpreter to the next `|` anywhere).
+#  - order.txt names every method file once, Plain Bob first, and nothing else.
+# Usage: check_methods.sh VANTREL METHODS_DIR DATA_DIR
+set -uo pipefail
+export LC_ALL=C
+vantrel=$1
+methods=$2
+data=$3
+highest_probed=24
+symbols=1234567890ETABCDFGHJKLMNPQRSUVWYZ
+stage_names=(- - Two Singles Minimus Doubles Minor Triples Major Caters Royal Cinques Maximus
+             Sextuples Fourteen Septuples Sixteen Octuples Eighteen Nonuples Twenty Decuples
+             Twenty-Two)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+faults=0
+leads=0
+courses=0
+fault() {
+    echo "FAIL $*"
+    faults=$((faults + 1))
+}
+
+# The method's name: the quoted text of the header on the file's first line.
+header_name() {
+    sed -n '1s/^@("\([^"]*\)".*/\1/p' "$1"
+}
+
+# Rows of FILE rung on STAGE bells, for CHANGES changes or (without) until rounds.
+ring() {
+    "$vantrel" --rows "$1" --stage "$2" ${3:+--changes "$3"} 2>&1
+}
+
+# Every row has STAGE bells (a shorter one means the header refused the stage).
+all_rows_have() {
+    awk -v n="$1" 'length($0) != n { bad = 1 } END { exit bad }'
+}
+
+shopt -s nullglob
+files=("$methods"/*.zelq)
+[ ${#files[@]} -gt 0 ] || fault "no method files in $methods"
+
+# The file layout and the method names.
+: > "$work/names"
+for f in "${files[@]}"; do
+    file=${f##*/}
+    name=$(header_name "$f")
+    if [ -z "$name" ]; then
+        fault "$file: the first line is not a header @(\"Name\", ...)"
+        continue
+    fi
+    lower=$(printf '%s' "$name" | tr '[:upper:]' '[:lower:]')
+    [ "$lower" != none ] || fault "$file: the name \"None\" belongs to the program's own entry"
+    printf '%s\t%s\n' "$name" "$file" >> "$work/names"
+    text=$(cat "$f")
+    after_header=${text#*)}
+    case $after_header in *'|'* | *'~'*)
+        fault "$file: '|' or '~' after the header" ;;
+    esac
+    after_header=$(printf '%s' "$after_header" | tr -d ' \t\r\n')
+    case $after_header in '{'*) ;; *)
+        fault "$file: no comment straight after the header" ;;
+    esac
+done
+cut -f1 "$work/names" | sort | uniq -d | while read -r name; do
+    echo "FAIL the name \"$name\" is used by more than one file"
+done | tee "$work/duplicates"
+faults=$((faults + $(wc -l < "$work/duplicates")))
+
+# The library's rows for these names: name, stage, lead length, lead head.
+cut -f1 "$work/names" > "$work/wanted"
+awk -F'\t' -v wanted="$work/wanted" -v stage_names="${stage_names[*]}" '
+    BEGIN {
+        split(stage_names, s, " ")
+        for (i = 3; i in s; i++) name_of[i - 1] = s[i]
+        while ((getline line < wanted) > 0) known[line] = 1
+    }
+    FNR == 1 || !($2 in name_of) { next }
+    {
+        suffix = " " name_of[$2]
+        name = substr($1, 1, length($1) - length(suffix))
+        if (name suffix == $1 && name in known) print name "\t" $2 "\t" $4 "\t" $5
+    }' "$data/methods-standard.tsv" "$data/methods-library.tsv" | sort -u > "$work/reference"
+
+# Each file against its rows, and its header's stages against the library's.
+while IFS=$'\t' read -r name file; do
+    f=$methods/$file
+    awk -F'\t' -v name="$name" '$1 == name' "$work/reference" > "$work/rows"
+    if [ ! -s "$work/rows" ]; then
+        fault "$file: the library has no method \"$name\" (is the name spelt as the library's title?)"
+        continue
+    fi
+    declare -A in_library=()
+    for stage in $(cut -f2 "$work/rows"); do in_library[$stage]=yes; done
+    highest=$(cut -f2 "$work/rows" | sort -n | tail -1)
+    for ((stage = 2; stage <= highest_probed; stage++)); do
+        rounds=${symbols:0:stage}
+        first=$(ring "$f" "$stage" 0 | head -1)
+        accepted=no
+        [ "$first" = "$rounds" ] && accepted=yes
+        if [ -n "${in_library[$stage]:-}" ] && [ "$accepted" = no ]; then
+            fault "$file: the header refuses stage $stage, which the library has for \"$name\""
+        elif [ -z "${in_library[$stage]:-}" ] && [ "$accepted" = yes ]; then
+            if [ "$stage" -lt "$highest" ]; then
+                fault "$file: the header accepts stage $stage, which the library lacks for \"$name\""
+                continue
+            fi
+            # Above the library's stages: the plain course must still come round.
+            courses=$((courses + 1))
+            rows=$(ring "$f" "$stage")
+            if ! printf '%s\n' "$rows" | all_rows_have "$stage" ||
+                [ "$(printf '%s\n' "$rows" | tail -1)" != "$rounds" ] ||
+                [ "$(printf '%s\n' "$rows" | wc -l)" -lt 3 ]; then
+                fault "$file stage $stage: the plain course does not come round"
+            fi
+        fi
+    done
+    while IFS=$'\t' read -r _ stage length lead_head; do
+        leads=$((leads + 1))
+        rows=$(ring "$f" "$stage" "$length")
+        got=$(printf '%s\n' "$rows" | tail -1)
+        if ! printf '%s\n' "$rows" | all_rows_have "$stage" ||
+            [ "$(printf '%s\n' "$rows" | wc -l)" -ne $((length + 1)) ] || [ "$got" != "$lead_head" ]; then
+            fault "$file stage $stage ($name ${stage_names[stage]}): expected lead head $lead_head, got $got"
+        fi
+    done < "$work/rows"
+done < "$work/names"
+
+# The catalogue order.
+order=$methods/order.txt
+if [ -f "$order" ]; then
+    grep -v -e '^#' -e '^[[:space:]]*$' "$order" | sed 's/[[:space:]]*$//' > "$work/ordered"
+    sort "$work/ordered" | uniq -d | while read -r file; do echo "FAIL order.txt names $file twice"; done |
+        tee "$work/twice"
+    faults=$((faults + $(wc -l < "$work/twice")))
+    for f in "${files[@]}"; do
+        grep -qxF "${f##*/}" "$work/ordered" || fault "order.txt does not name ${f##*/}"
+    done
+    while read -r file; do
+        [ -f "$methods/$file" ] || fault "order.txt names $file, which is not a method file"
+    done < "$work/ordered"
+    first=$(head -1 "$work/ordered")
+    [ -n "$first" ] && [ "$(header_name "$methods/$first")" = "Plain Bob" ] ||
+        fault "order.txt does not start with Plain Bob, the method a first start shows"
+else
+    fault "no order.txt in $methods"
+fi
+
+echo "${#files[@]} method files, $leads leads checked, $courses extra stages rung to rounds, $faults faults"
+[ "$faults" -eq 0 ] && [ "$leads" -gt 0 ]
