@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# install_test CMAKE BUILD_DIR: `cmake --install` lays out a prefix that works wherever it is
-# moved: the programs, libzelq with its SONAME, the launcher, MIME type, icon and guides.
+# install_test CMAKE BUILD_DIR SOURCE_DIR: `cmake --install` lays out a prefix that works
+# wherever it is moved: the programs, libzelq with its SONAME, the launcher, MIME type, icon,
+# guides and the method library the program finds beside itself.
 set -euo pipefail
 cmake=$1
 build=$2
+source=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -19,7 +21,8 @@ prefix=$scratch/moved
 for file in bin/vantrel bin/zelq \
     share/applications/vantrel.desktop share/mime/packages/vantrel.xml \
     share/icons/hicolor/scalable/apps/vantrel.svg \
-    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md; do
+    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md \
+    share/vantrel/methods/order.txt; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done
 
@@ -47,5 +50,35 @@ grep -q '<glob pattern="\*\.zelq"/>' "$prefix/share/mime/packages/vantrel.xml" |
 if command -v update-mime-database >/dev/null; then
     update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "MIME package rejected"
     grep -q 'text/x-zelq:\*\.zelq' "$prefix/share/mime/globs" || fail "*.zelq not in globs"
+fi
+# The method library: every method file of the source tree is installed, and the installed
+# program takes one by its file name from any folder, not the source tree's copy.
+methods=$prefix/share/vantrel/methods
+for file in "$source"/methods/*.zelq; do
+    [ -e "$file" ] || continue
+    cmp -s "$file" "$methods/$(basename "$file")" || fail "methods/$(basename "$file") not installed"
+done
+cp "$source/tests/data/bundled/little-bob.zelq" "$methods/install-check-bob.zelq"
+mkdir "$scratch/elsewhere"
+cd "$scratch/elsewhere"
+rows=$("$prefix/bin/vantrel" --rows install-check-bob --stage 6 --changes 4) ||
+    fail "vantrel --rows install-check-bob did not find the installed library's file"
+[ "$rows" = "$(printf '123456\n214365\n241635\n426153\n462135')" ] ||
+    fail "vantrel --rows install-check-bob printed: $rows"
+
+# A first start, here through --export-png, catalogues the installed library.
+export XDG_CONFIG_HOME=$scratch/config
+"$prefix/bin/vantrel" --export-png "$scratch/braid.png" --method install-check-bob.zelq \
+    --width 120 --height 60 || fail "vantrel --export-png --method install-check-bob.zelq failed"
+grep -q "^1=$methods/" "$XDG_CONFIG_HOME/Qerano/Vantrel.conf" ||
+    fail "the first start did not catalogue the installed library"
+
+if [ -e "$source/methods/plain-bob.zelq" ]; then
+    rows=$("$prefix/bin/vantrel" --rows plain-bob --stage 6) ||
+        fail "vantrel --rows plain-bob --stage 6 failed"
+    [ "$(head -n 2 <<<"$rows")" = "$(printf '123456\n214365')" ] ||
+        fail "vantrel --rows plain-bob --stage 6 printed: $rows"
+else
+    echo "install_test: methods/plain-bob.zelq is not in the source tree yet; its check skipped"
 fi
 echo "install_test: installed layout works from $prefix"

@@ -35,13 +35,15 @@ protected:
     static void IgnorePlatformNotes() { TestHandler() = qInstallMessageHandler(DropPlatformNotes); }
 
     // Writes `settings` as the store's file, then builds, shows and lays out the main window at
-    // 1000 × 600 with "None" loaded and the braid view focused. False when any step failed.
-    bool StartFrame(const std::string& settings) {
+    // 1000 × 600 with "None" loaded and the braid view focused; a first start catalogues the
+    // method library in `bundledMethods`. False when any step failed.
+    bool StartFrame(const std::string& settings,
+                    const std::string& bundledMethods = BundledMethodDir()) {
         m_config = std::make_unique<TempConfigDir>();
         if (!m_config->IsValid())
             return false;
         m_config->WriteFile(settings);
-        m_frame = std::make_unique<CMainFrame>();
+        m_frame = std::make_unique<CMainFrame>(bundledMethods);
         if (!m_frame->LoadFrame())
             return false;
         m_frame->show(); // first, so the layout knows the window's frame and keeps to it
