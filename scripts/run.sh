@@ -2,7 +2,7 @@
 # Builds Vantrel and runs it. Without a display it runs on a virtual X server for a few
 # seconds, saves a screenshot when ImageMagick or xwd is installed, and closes the program as a
 # session's end would (SIGTERM); the script fails when the program does not exit cleanly.
-#   bash scripts/run.sh [vantrel arguments...]     e.g. tests/data/methods/plain-bob-minor.zelq
+#   bash scripts/run.sh [vantrel arguments...]     e.g. methods/stedman.zelq
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
