@@ -2,6 +2,9 @@
 # Rings every bundled method and holds it to the methods library.
 #  - For each library row titled "<header name> <stage name>" whose stage the header accepts,
 #    one lead from rounds must give N-bell rows and end on the library's lead head.
+#  - On every stage the header accepts, each change of the lead is one that N bells can ring:
+#    its places lie within the stage and leave pairs of bells to cross between them (vantrel
+#    passes over a place beyond the stage, so a lead can look sound without this).
 #  - The header accepts exactly the library's stages of the method, except that a method
 #    written in its regular form may go on above the highest of them; on those extra stages
 #    (probed up to stage 24) its plain course must come round.
@@ -9,12 +12,13 @@
 #    its header, follows it with a comment, and keeps the header's `|` and `~` out of the rest
 #    of the text (a refused stage sends the interpreter to the next `|` anywhere).
 #  - order.txt names every method file once, Plain Bob first, and nothing else.
-# Usage: check_methods.sh VANTREL METHODS_DIR DATA_DIR
+# Usage: check_methods.sh VANTREL ZELQ_TOOL METHODS_DIR DATA_DIR
 set -uo pipefail
 export LC_ALL=C
 vantrel=$1
-methods=$2
-data=$3
+zelq=$2
+methods=$3
+data=$4
 highest_probed=24
 symbols=1234567890ETABCDFGHJKLMNPQRSUVWYZ
 stage_names=(- - Two Singles Minimus Doubles Minor Triples Major Caters Royal Cinques Maximus
@@ -36,14 +40,53 @@ header_name() {
     sed -n '1s/^@("\([^"]*\)".*/\1/p' "$1"
 }
 
-# Rows of FILE rung on STAGE bells, for CHANGES changes or (without) until rounds.
+# Rings FILE on STAGE bells for CHANGES changes, or (without) until rounds: the rows go to
+# $work/rows_out, the messages to $work/messages. Succeeds when vantrel does and says nothing
+# on stderr (a sanitizer's report included); a refused stage rings on fewer bells.
 ring() {
-    "$vantrel" --rows "$1" --stage "$2" ${3:+--changes "$3"} 2>&1
+    "$vantrel" --rows "$1" --stage "$2" ${3:+--changes "$3"} > "$work/rows_out" 2> "$work/messages" &&
+        [ ! -s "$work/messages" ]
 }
 
-# Every row has STAGE bells (a shorter one means the header refused the stage).
-all_rows_have() {
-    awk -v n="$1" 'length($0) != n { bad = 1 } END { exit bad }'
+# The rung rows are COUNT rows of STAGE bells each.
+rows_are() {
+    awk -v n="$1" -v count="$2" 'length($0) != n { bad = 1 } END { exit bad || NR != count }' \
+        "$work/rows_out"
+}
+
+# vantrel's first message, for a fault report.
+message() {
+    head -1 "$work/messages"
+}
+
+# The first change of FILE's lead on STAGE bells that those bells cannot ring, if any. The
+# tool parts changes by x (a cross) or a dot, and writes a place as its bell symbol, or as
+# {k} where it has none.
+unringable_change() {
+    "$zelq" --stage "$2" "$1" 2>&1 | awk -v n="$2" -v symbols="$symbols" '
+        function check(change,    rest, place, below, brace) {
+            if (change == "x") return n % 2 == 0
+            below = 0
+            for (rest = change; rest != ""; ) {
+                if (substr(rest, 1, 1) == "{") {
+                    brace = index(rest, "}")
+                    place = substr(rest, 2, brace - 2) + 0
+                    rest = substr(rest, brace + 1)
+                } else {
+                    place = index(symbols, substr(rest, 1, 1))
+                    rest = substr(rest, 2)
+                }
+                if (place <= below || place > n || (place - below - 1) % 2) return 0
+                below = place
+            }
+            return (n - below) % 2 == 0
+        }
+        {
+            gsub(/x/, ".x.")
+            count = split($0, changes, ".")
+            for (i = 1; i <= count; i++)
+                if (changes[i] != "" && !check(changes[i])) { print changes[i]; exit }
+        }'
 }
 
 shopt -s nullglob
@@ -105,9 +148,19 @@ while IFS=$'\t' read -r name file; do
     highest=$(cut -f2 "$work/rows" | sort -n | tail -1)
     for ((stage = 2; stage <= highest_probed; stage++)); do
         rounds=${symbols:0:stage}
-        first=$(ring "$f" "$stage" 0 | head -1)
         accepted=no
-        [ "$first" = "$rounds" ] && accepted=yes
+        if ring "$f" "$stage" 0; then
+            [ "$(cat "$work/rows_out")" = "$rounds" ] && accepted=yes
+        elif grep -q Sanitizer "$work/messages"; then
+            fault "$file stage $stage: $(message)"
+        fi
+        if [ "$accepted" = yes ]; then
+            if ! bad=$(unringable_change "$f" "$stage" 2>&1); then
+                fault "$file stage $stage: the lead's changes cannot be read: $bad"
+            elif [ -n "$bad" ]; then
+                fault "$file stage $stage: the lead has the change $bad, which $stage bells cannot ring"
+            fi
+        fi
         if [ -n "${in_library[$stage]:-}" ] && [ "$accepted" = no ]; then
             fault "$file: the header refuses stage $stage, which the library has for \"$name\""
         elif [ -z "${in_library[$stage]:-}" ] && [ "$accepted" = yes ]; then
@@ -117,21 +170,19 @@ while IFS=$'\t' read -r name file; do
             fi
             # Above the library's stages: the plain course must still come round.
             courses=$((courses + 1))
-            rows=$(ring "$f" "$stage")
-            if ! printf '%s\n' "$rows" | all_rows_have "$stage" ||
-                [ "$(printf '%s\n' "$rows" | tail -1)" != "$rounds" ] ||
-                [ "$(printf '%s\n' "$rows" | wc -l)" -lt 3 ]; then
-                fault "$file stage $stage: the plain course does not come round"
+            if ! ring "$f" "$stage" || ! rows_are "$stage" "$(wc -l < "$work/rows_out")" ||
+                [ "$(tail -1 "$work/rows_out")" != "$rounds" ] || [ "$(wc -l < "$work/rows_out")" -lt 3 ]; then
+                fault "$file stage $stage: the plain course does not come round $(message)"
             fi
         fi
     done
     while IFS=$'\t' read -r _ stage length lead_head; do
         leads=$((leads + 1))
-        rows=$(ring "$f" "$stage" "$length")
-        got=$(printf '%s\n' "$rows" | tail -1)
-        if ! printf '%s\n' "$rows" | all_rows_have "$stage" ||
-            [ "$(printf '%s\n' "$rows" | wc -l)" -ne $((length + 1)) ] || [ "$got" != "$lead_head" ]; then
-            fault "$file stage $stage ($name ${stage_names[stage]}): expected lead head $lead_head, got $got"
+        ring "$f" "$stage" "$length"
+        rung=$?
+        got=$(tail -1 "$work/rows_out")
+        if [ "$rung" -ne 0 ] || ! rows_are "$stage" $((length + 1)) || [ "$got" != "$lead_head" ]; then
+            fault "$file stage $stage ($name ${stage_names[stage]}): expected lead head $lead_head, got $got $(message)"
         fi
     done < "$work/rows"
 done < "$work/names"
