@@ -84,7 +84,10 @@ std::string InstalledMethodDir(const std::string& programDir) {
 }
 
 std::string BundledMethodDir() {
-    const std::string installed = InstalledMethodDir(ProgramDir());
+    // Without the program's own path, no folder relative to the current one is taken instead.
+    const std::string programDir = ProgramDir();
+    const std::string installed =
+        programDir.empty() ? std::string() : InstalledMethodDir(programDir);
 #ifdef VANTREL_SOURCE_METHODS
     if (!IsDirectory(installed) && IsDirectory(VANTREL_SOURCE_METHODS))
         return VANTREL_SOURCE_METHODS;
