@@ -44,7 +44,8 @@ header_name() {
 # $work/rows_out, the messages to $work/messages. Succeeds when vantrel does and says nothing
 # on stderr (a sanitizer's report included); a refused stage rings on fewer bells.
 ring() {
-    "$vantrel" --rows "$1" --stage "$2" ${3:+--changes "$3"} > "$work/rows_out" 2> "$work/messages" &&
+    "$vantrel" --rows "$1" --stage "$2" ${3:+--changes "$3"} < /dev/null > "$work/rows_out" \
+        2> "$work/messages" &&
         [ ! -s "$work/messages" ]
 }
 
@@ -59,11 +60,11 @@ message() {
     head -1 "$work/messages"
 }
 
-# The first change of FILE's lead on STAGE bells that those bells cannot ring, if any. The
+# The first change of the notation on stdin that STAGE bells cannot ring, if any. The zelq
 # tool parts changes by x (a cross) or a dot, and writes a place as its bell symbol, or as
 # {k} where it has none.
 unringable_change() {
-    "$zelq" --stage "$2" "$1" 2>&1 | awk -v n="$2" -v symbols="$symbols" '
+    awk -v n="$1" -v symbols="$symbols" '
         function check(change,    rest, place, below, brace) {
             if (change == "x") return n % 2 == 0
             below = 0
@@ -148,18 +149,17 @@ while IFS=$'\t' read -r name file; do
     highest=$(cut -f2 "$work/rows" | sort -n | tail -1)
     for ((stage = 2; stage <= highest_probed; stage++)); do
         rounds=${symbols:0:stage}
+        # The interpreter's answer decides whether the header accepts the stage.
         accepted=no
-        if ring "$f" "$stage" 0; then
-            [ "$(cat "$work/rows_out")" = "$rounds" ] && accepted=yes
-        elif grep -q Sanitizer "$work/messages"; then
-            fault "$file stage $stage: $(message)"
-        fi
-        if [ "$accepted" = yes ]; then
-            if ! bad=$(unringable_change "$f" "$stage" 2>&1); then
+        if notation=$("$zelq" --stage "$stage" "$f" < /dev/null 2>&1); then
+            accepted=yes
+            if ! bad=$(printf '%s\n' "$notation" | unringable_change "$stage" 2>&1); then
                 fault "$file stage $stage: the lead's changes cannot be read: $bad"
             elif [ -n "$bad" ]; then
                 fault "$file stage $stage: the lead has the change $bad, which $stage bells cannot ring"
             fi
+        elif [[ $notation != *"(error 9)" ]]; then
+            fault "$file stage $stage: $notation"
         fi
         if [ -n "${in_library[$stage]:-}" ] && [ "$accepted" = no ]; then
             fault "$file: the header refuses stage $stage, which the library has for \"$name\""
@@ -182,7 +182,8 @@ while IFS=$'\t' read -r name file; do
         rung=$?
         got=$(tail -1 "$work/rows_out")
         if [ "$rung" -ne 0 ] || ! rows_are "$stage" $((length + 1)) || [ "$got" != "$lead_head" ]; then
-            fault "$file stage $stage ($name ${stage_names[stage]}): expected lead head $lead_head, got $got $(message)"
+            fault "$file stage $stage ($name ${stage_names[stage]}): expected lead head $lead_head," \
+                "got ${got:-nothing} $(message)"
         fi
     done < "$work/rows"
 done < "$work/names"
@@ -190,7 +191,7 @@ done < "$work/names"
 # The catalogue order.
 order=$methods/order.txt
 if [ -f "$order" ]; then
-    grep -v -e '^#' -e '^[[:space:]]*$' "$order" | sed 's/[[:space:]]*$//' > "$work/ordered"
+    sed 's/^[[:space:]]*//; s/[[:space:]]*$//' "$order" | grep -v -e '^#' -e '^$' > "$work/ordered"
     sort "$work/ordered" | uniq -d | while read -r file; do echo "FAIL order.txt names $file twice"; done |
         tee "$work/twice"
     faults=$((faults + $(wc -l < "$work/twice")))
