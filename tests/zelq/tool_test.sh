@@ -63,7 +63,7 @@ check fromNotation    0 "$(printf '%s\n' '@("Bob", 6, 6, 0)' \
     "" "" --from-notation x16x16x16,12 --stage 6 --name Bob
 check notationFault   1 "" "zelq: notation position 3: place 7 is above the stage of 6 bells" "" \
     --from-notation=-37 --stage=6
-check notationStage   1 "" "zelq: notation the stage must be from 2 to 33 bells" "" \
+check notationStage   2 "" "zelq: '--from-notation' needs a stage from 2 to 33, not 40" "" \
     --from-notation -36 --stage 40
 check notationNoStage 2 "" "zelq: '--from-notation' needs '--stage N'" "" --from-notation -36
 check notationFile    2 "" "zelq: '--from-notation' takes no method file, not 'a.zelq'" "" \

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "NotationToZelq.h"
+
 #include <charconv>
 #include <initializer_list>
 
@@ -46,6 +48,13 @@ std::optional<Options> CheckFromNotation(const Options& options,
     }
     if (!hasStage) {
         error = "'--from-notation' needs '--stage N'";
+        return std::nullopt;
+    }
+    if (options.stage < notation::kMinConvertStage || options.stage > notation::kMaxConvertStage) {
+        error = "'--from-notation' needs a stage from " +
+                std::to_string(notation::kMinConvertStage) + " to " +
+                std::to_string(notation::kMaxConvertStage) + ", not " +
+                std::to_string(options.stage);
         return std::nullopt;
     }
     return options;
