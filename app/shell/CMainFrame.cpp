@@ -73,7 +73,7 @@ CMainFrame::CMainFrame(std::string bundledMethods)
     m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     m_methods.Entry("").Delete();
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    m_bFirstStart = ApplyDefaults(m_config);
+    m_bBundledAdded = ApplyFirstStart(m_config, m_catalogue, m_strBundledMethods);
 
     m_wakeTimer.setSingleShot(true);
     m_wakeTimer.setTimerType(Qt::PreciseTimer);
@@ -95,7 +95,6 @@ bool CMainFrame::LoadFrame() {
     connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     setupToolBars();
     setupMenus();
-    AddBundledMethods();
     FillMethodList();
     setAcceptDrops(true);
     return true;

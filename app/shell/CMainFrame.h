@@ -123,10 +123,9 @@ private:
     void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
     void WriteStatus();                                   // stage, lead and row fields
-    bool StepDue() const;     // the speed setting allows the next change now
-    void WaitForNextStep();   // arms the wake-up for the next change at the set speed
-    void ShowMethodList();    // the method list's items from the catalogue, "None" selected
-    void AddBundledMethods(); // a first start's method library, before the list is filled
+    bool StepDue() const;   // the speed setting allows the next change now
+    void WaitForNextStep(); // arms the wake-up for the next change at the set speed
+    void ShowMethodList();  // the method list's items from the catalogue, "None" selected
 
     // Panes, toolbars and controls; all owned through Qt's parent links.
     CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
@@ -170,7 +169,6 @@ private:
     CRegistry m_config;                      // "Software\Qerano\Vantrel\Config"
     CMethodCatalogue m_catalogue{m_methods}; // the catalogue over m_methods; the list's items
     std::string m_strBundledMethods;         // directory of the method library
-    bool m_bFirstStart = false;              // this start wrote the defaults
     bool m_bBundledAdded = false;            // this start catalogued the method library
 
     // The outside tools, and the messages other programs send.

@@ -11,14 +11,6 @@ void CMainFrame::FillMethodList() {
     ShowMethodList();
 }
 
-// Only the start that wrote the defaults, and only into an empty catalogue: a user's own
-// catalogue is never added to, and methods removed later never come back.
-void CMainFrame::AddBundledMethods() {
-    if (m_bFirstStart) {
-        m_bBundledAdded = m_catalogue.AddFirstMethods(BundledMethodFiles(m_strBundledMethods));
-    }
-}
-
 // The "Method" default, 1: the library's first method rings from the first start on.
 void CMainFrame::ShowFirstStartMethod() {
     constexpr int kFirstMethod = 1;

@@ -1,7 +1,6 @@
 #include "Braid.h"
 #include "BundledMethods.h"
 #include "ConfigKeys.h"
-#include "Defaults.h"
 #include "DrawingSurface.h"
 #include "HeadlessModes.h"
 #include "Messages.h"
@@ -47,11 +46,10 @@ void StartAsTheWindowWould() {
     constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
     CRegistry config;
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    if (!ApplyDefaults(config))
-        return;
     CRegistry methods;
     methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
-    CMethodCatalogue(methods).AddFirstMethods(BundledMethodFiles(BundledMethodDir()));
+    CMethodCatalogue catalogue(methods);
+    ApplyFirstStart(config, catalogue, BundledMethodDir());
 }
 
 int NoMemory(const Options& options) {

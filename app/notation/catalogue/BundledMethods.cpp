@@ -1,5 +1,8 @@
 #include "BundledMethods.h"
 
+#include "Defaults.h"
+#include "MethodCatalogue.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -128,4 +131,9 @@ std::string FindMethodFile(const std::string& path, const std::string& dir) {
             return *match;
     }
     return path;
+}
+
+bool ApplyFirstStart(CRegistry& config, CMethodCatalogue& catalogue, const std::string& dir) {
+    // A later start never adds the library again, so methods the user removed stay removed.
+    return ApplyDefaults(config) && catalogue.AddFirstMethods(BundledMethodFiles(dir));
 }

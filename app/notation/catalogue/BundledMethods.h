@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class CMethodCatalogue;
+class CRegistry;
+
 // The installed library beside a program in `programDir`: <programDir>/../share/vantrel/methods.
 std::string InstalledMethodDir(const std::string& programDir);
 
@@ -29,3 +32,8 @@ std::vector<std::string> BundledMethodFiles(const std::string& dir);
 // one. Anything else is given back unchanged, so its error names what the user wrote.
 //   "plain-bob" → dir/plain-bob.zelq;  "./plain-bob" → "./plain-bob"
 std::string FindMethodFile(const std::string& path, const std::string& dir);
+
+// A start's settings: the defaults written through `config` (open on the Config key) when
+// "Defaults" is unset, and on that first start only, the method library of `dir` catalogued
+// into `catalogue` when it has no entry. True when the library was catalogued.
+bool ApplyFirstStart(CRegistry& config, CMethodCatalogue& catalogue, const std::string& dir);
