@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the running program on a virtual X server (1920 × 1080, so the braid view is 1200
-# pixels wide) at zoom 12: changes drawn per second, CPU use while running and while paused,
-# and the time from launch to the first change on the screen.
+# pixels wide) at zoom 12: displayed frames a second, rows the braid moves a frame (median and
+# largest), changes drawn a second, CPU use while running and while paused, and the time from
+# launch to the first change on the screen. The pace is the default, 20 changes a second.
 #   bash scripts/bench-ui.sh [BUILD_DIR]     (default: build; builds the vantrel target)
-#   SPEED=40 bash scripts/bench-ui.sh        the same with the speed slider at 40 changes a second
+#   SPEED=0 bash scripts/bench-ui.sh         the same at "unlimited", as fast as drawing allows
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -32,7 +33,7 @@ Show Info=1
 Show Controls=1
 Show Options=1
 Zoom=12
-Speed=${SPEED:-0}
+Speed=${SPEED:-20}
 CONF
 
 export XDG_CONFIG_HOME=$config VANTREL_BENCH_LOG=1 VANTREL_BENCH_PAUSE_AT=$pause_at
@@ -46,12 +47,24 @@ awk -v pause_at="$pause_at" '
     /^first-change-epoch-ms/ { first = $2 }
     /^t / {
         t = $2; changes = $4; paints = $6; cpu = $8; paused = $10
-        if (!paused && t > 2 && t <= pause_at) { rc += changes; rp += paints; rcpu += cpu; rn++ }
+        frames = $12; median = $14; largest = $16
+        if (!paused && t > 2 && t <= pause_at) {
+            rc += changes; rp += paints; rcpu += cpu; rf += frames; rn++
+            medians[rn] = median
+            if (largest > rmax) rmax = largest
+        }
         if (paused && t > pause_at + 1) { pcpu += cpu; pn++ }
     }
     END {
         if (first == "" || rn == 0) { print "no measurements taken"; exit 1 }
+        for (i = 2; i <= rn; i++) { # insertion sort: mawk has no asort
+            v = medians[i]; for (j = i - 1; j >= 1 && medians[j] > v; j--) medians[j + 1] = medians[j]
+            medians[j + 1] = v
+        }
+        n = rn
         printf "launch to first change drawn: %d ms\n", first - launch
+        printf "displayed frames per second: %.1f\n", rf / rn
+        printf "rows moved per frame: median %d, largest %d\n", medians[int((n + 1) / 2)], rmax
         printf "changes drawn per second (zoom 12, 1200-pixel view): %.0f\n", rc / rn
         printf "view repaints per second: %.0f\n", rp / rn
         printf "CPU while running: %.0f%%\n", 100 * rcpu / rn

@@ -9,6 +9,7 @@
 #include "Defaults.h"
 #include "FloatingToolBar.h"
 #include "Screen.h"
+#include "Speed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,8 +76,9 @@ CMainFrame::CMainFrame(std::string bundledMethods)
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     m_bBundledAdded = ApplyFirstStart(m_config, m_catalogue, m_strBundledMethods);
 
-    m_wakeTimer.setSingleShot(true);
-    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CMainFrame::OnFrame);
     m_clock.start();
     qApp->installEventFilter(this);
 }
@@ -119,9 +121,13 @@ void CMainFrame::setupToolBars() {
     m_pSpeedCaption =
         AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
     m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 150);
-    m_pSpeedSlider->setRange(1, CMyToolBar::kUnlimited);
-    m_pSpeedSlider->setValue(controls.SpeedPosition());
+    m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
+    m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
+    m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
     m_pSpeedSlider->setToolTip("Changes per second; at the right end, as fast as drawing allows");
+    m_pSpeedLabel =
+        AddControl(controls, SunkenLabel(SpeedText(controls.m_nSpeed), Qt::AlignHCenter),
+                   ids::ID_SPEED_LABEL, 80);
     AddHelpButton(controls);
 
     CMyToolBar& info = *m_pInfoBar;
@@ -137,7 +143,10 @@ void CMainFrame::setupToolBars() {
     m_pShowTenor->setChecked(m_config.Entry("Show Tenor").AsInt() != 0);
 
     connect(m_pZoomSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnHScroll);
-    connect(m_pSpeedSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnSpeedMoved);
+    connect(m_pSpeedSlider, &QSlider::valueChanged, &controls, [this, &controls](int position) {
+        controls.OnSpeedMoved(position);
+        m_pSpeedLabel->setText(SpeedText(controls.m_nSpeed));
+    });
     connect(m_pShowTreble, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTreble);
     connect(m_pShowTenor, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTenor);
     connect(m_pMethodList, &QComboBox::activated, this, &CMainFrame::OnMethodListSelEndOk);

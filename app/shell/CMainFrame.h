@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BundledMethods.h"
+#include "FramePacing.h"
 #include "MessageBus.h"
 #include "MethodCatalogue.h"
 #include "Registry.h"
@@ -24,8 +25,9 @@ class QSlider;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
 // floating when it is too narrow for them), and three text panes beside it. It also runs the
-// animation loop: AnimateOnce handles the waiting window events or, when there are none,
-// advances the braid by one change.
+// animation loop: AnimateOnce handles the waiting window events; once a frame of the screen,
+// OnFrame draws the changes the pace has earned and reveals their rows a few at a time. At the
+// unlimited pace every empty turn draws one more change as well.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -39,14 +41,23 @@ public:
     void LayoutPanes(); // sizes the window to the screen and places the three panes
 
     // --- Animation loop (CMainFrameLoop.cpp) ---
-    bool AnimateOnce();  // one turn; false once the main window is closed or gone
-    void IdleStep();     // one change into the view or the full-screen window, then the polls
+    bool AnimateOnce(); // one turn; false once the main window is closed or gone
+    void IdleStep();    // one change into the view or the full-screen window, then the polls
+    void OnFrame();     // one displayed frame, now
+    // One displayed frame at `now` (ns on the loop's clock): draws the changes that the rows due
+    // need, reveals those rows and writes the lead and row fields.
+    void OnFrameAt(qint64 now);
     void OnFullScreen(); // command 32798 and F12: enter or leave full screen
     void OnPause();      // command 32803 and Space: toggle the paused flag
     bool IsFullScreen() const { return m_bFullScreen; }
     bool IsPaused() const { return m_bPaused; }
     quint64 ChangesDrawn() const { return m_nChanges; } // idle steps that drew a change
+    const CFramePacing& Pacing() const { return m_pacing; }
 
+signals:
+    void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows
+
+public:
     // --- Menu commands (CMainFrameMenu.cpp); View's, like F5 to F9, do nothing in full screen ---
     void OnViewZelq();                    // 32775: the method source pane
     void OnViewNotation();                // 32776: the place notation pane
@@ -123,9 +134,9 @@ private:
     void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
     void WriteStatus();                                   // stage, lead and row fields
-    bool StepDue() const;   // the speed setting allows the next change now
-    void WaitForNextStep(); // arms the wake-up for the next change at the set speed
-    void ShowMethodList();  // the method list's items from the catalogue, "None" selected
+    void FollowPace(qint64 now); // takes up a new speed or zoom, counted from `now`
+    void ArmFrameTimer();        // the next frame at the screen's pace, unless paused
+    void ShowMethodList();       // the method list's items from the catalogue, "None" selected
 
     // Panes, toolbars and controls; all owned through Qt's parent links.
     CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
@@ -144,6 +155,7 @@ private:
     QSlider* m_pZoomSlider = nullptr;   // 1 to 20
     QLabel* m_pSpeedCaption = nullptr;  // "Speed:"
     QSlider* m_pSpeedSlider = nullptr;  // changes per second; last position unlimited
+    QLabel* m_pSpeedLabel = nullptr;    // the pace, "20/s" or "unlimited"
     QCheckBox* m_pShowTreble = nullptr; // "Show Treble"
     QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
 
@@ -160,9 +172,12 @@ private:
     int m_nFrameHeight = 0;          // title bar and borders the layout allowed for, pixels
     bool m_bFitPending = false;      // the window manager's frame may still change the layout
     quint64 m_nChanges = 0;          // idle steps that drew, since start
-    QElapsedTimer m_clock;           // times the changes at a set speed
-    qint64 m_nNextStepMs = 0;        // m_clock time of the next change at a set speed
-    QTimer m_wakeTimer;              // ends the wait for the next change at a set speed
+    QElapsedTimer m_clock;           // the loop's clock, for the frames and the pace
+    CFramePacing m_pacing;           // rows to reveal at each frame
+    int m_nPacedSpeed = -1;          // the speed and zoom the pacing was last given
+    int m_nPacedZoom = -1;           //
+    QTimer m_frameTimer;             // the next displayed frame
+    qint64 m_nNextFrameNs = 0;       // m_clock time that frame is due
 
     // The frame's own stores.
     CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -40,50 +41,89 @@ const KeyAction kKeyTable[] = {
 
 } // namespace
 
-// Waits for events while paused, or until the next change is due at a set speed; otherwise
-// only looks. (A paused loop that kept polling would hold a processor busy while nothing moves.)
-// The frame may be closed or deleted while its events are handled, so `alive` is asked before
-// anything of it is touched again.
+// Waits for the next event (a frame of the screen, at the latest) unless the pace is
+// unlimited; then each turn that finds no event draws one more change, and the frames show
+// what was drawn. A paused loop only waits. The frame may be closed or deleted while its events
+// are handled, so `alive` is asked before anything of it is touched again.
 bool CMainFrame::AnimateOnce() {
     QPointer<CMainFrame> alive(this);
-    const bool wait = m_bPaused || !StepDue();
-    if (wait && !m_bPaused)
-        WaitForNextStep();
+    ArmFrameTimer();
+    const bool wait = m_bPaused || m_pControlsBar->m_nSpeed != 0;
     const bool handled = platform::PumpEvents(wait);
     if (!alive || m_bClosed)
         return false;
-    if (!handled && StepDue())
+    if (!handled && !wait)
         IdleStep();
     return true;
 }
 
-bool CMainFrame::StepDue() const {
-    return m_pControlsBar->m_nSpeed == 0 || m_clock.elapsed() >= m_nNextStepMs;
+// Frames are due at whole multiples of the screen's frame time, so a timer that counts in
+// milliseconds still keeps the screen's rate on average; a frame missed is not made up.
+void CMainFrame::ArmFrameTimer() {
+    if (m_bPaused || m_frameTimer.isActive())
+        return;
+    if (QScreen* shown = screen())
+        m_pacing.SetRefreshRate(shown->refreshRate());
+    const qint64 now = m_clock.nsecsElapsed();
+    m_nNextFrameNs = std::max(m_nNextFrameNs + m_pacing.FrameNs(), now);
+    constexpr qint64 kNsPerMs = 1000000;
+    m_frameTimer.start(static_cast<int>((m_nNextFrameNs - now + kNsPerMs - 1) / kNsPerMs));
 }
 
-void CMainFrame::WaitForNextStep() {
-    m_wakeTimer.start(static_cast<int>(std::max<qint64>(0, m_nNextStepMs - m_clock.elapsed())));
+void CMainFrame::OnFrame() {
+    OnFrameAt(m_clock.nsecsElapsed());
 }
 
+void CMainFrame::FollowPace(qint64 now) {
+    const int speed = m_pControlsBar->m_nSpeed;
+    const int zoom = m_wndView->m_braid.m_nZoom;
+    if (speed == m_nPacedSpeed && zoom == m_nPacedZoom)
+        return;
+    m_nPacedSpeed = speed;
+    m_nPacedZoom = zoom;
+    m_pacing.SetPace(speed, zoom, now);
+}
+
+void CMainFrame::OnFrameAt(qint64 now) {
+    if (m_bPaused)
+        return;
+    FollowPace(now);
+    const qint64 rows = m_pacing.Frame(now);
+    CFullScreenWindow& fullScreen = m_wndView->FullScreenWindow();
+    const auto pending = [&] {
+        return m_bFullScreen ? fullScreen.PendingRows() : m_wndView->PendingRows();
+    };
+    // Enough changes to cover the rows due. A step that draws nothing (no method, a surface too
+    // small) ends the frame, so the loop never spins on it.
+    for (qint64 before = pending(); rows != CFramePacing::kUnlimited && before < rows;) {
+        IdleStep();
+        const qint64 after = pending();
+        if (after <= before)
+            break;
+        before = after;
+    }
+    const qint64 moved = m_bFullScreen ? fullScreen.Present(rows) : m_wndView->Present(rows);
+    if (!m_bFullScreen) {
+        const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
+        m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
+        m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+    }
+    emit FramePresented(moved);
+}
+
+// One change into the surface of the mode shown; the frames reveal it. Outside full screen the
+// toolbars are polled after it, so zoom and highlight changes take effect from the next change.
 void CMainFrame::IdleStep() {
     if (m_bPaused)
         return;
-    if (m_pControlsBar->m_nSpeed > 0) // the next change keeps the pace, unless far behind
-        m_nNextStepMs =
-            std::max(m_nNextStepMs, m_clock.elapsed() - 100) + 1000 / m_pControlsBar->m_nSpeed;
     ++m_nChanges;
     CBraid& braid = m_wndView->m_braid;
     if (m_bFullScreen) {
-        CFullScreenWindow& window = m_wndView->FullScreenWindow();
-        braid.Step(window.Surface());
-        window.Present();
+        braid.Step(m_wndView->FullScreenWindow().Surface());
         return;
     }
     braid.Step(m_wndView->Surface());
-    m_wndView->Present();
     const CPlaceNotation& notation = braid.m_notation;
-    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
-    m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
 
     // The label shows the zoom the braid was built with until this poll catches up.
     const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
@@ -131,8 +171,15 @@ void CMainFrame::OnFullScreen() {
         EnterFullScreen();
 }
 
+// Pausing stops the frames at once; going on continues from the row that was showing.
 void CMainFrame::OnPause() {
     m_bPaused = !m_bPaused;
+    if (m_bPaused) {
+        m_pacing.Pause();
+        m_frameTimer.stop();
+    } else {
+        m_pacing.Resume();
+    }
 }
 
 void CMainFrame::EnterFullScreen() {
@@ -145,6 +192,7 @@ void CMainFrame::EnterFullScreen() {
     // Full-screen state keeps it above the desktop's panels too; shown without showFullScreen(),
     // which would try to activate a window that takes no focus (and say so on stderr).
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    window.ShowAllDrawn(); // as it was left: nothing of a past run is still to be revealed
     window.show();
     window.raise();
     platform::ShowCursor(false);

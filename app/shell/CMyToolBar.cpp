@@ -3,15 +3,13 @@
 #include "ConfigKeys.h"
 #include "Defaults.h"
 #include "SettingText.h"
+#include "Speed.h"
 
 CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) {
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
                   platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
     m_nZoom = ReadZoom(m_config);
-    // Outside the slider's range, including the default 0, the braid runs unlimited.
-    m_nSpeed = m_config.Entry("Speed").AsInt();
-    if (m_nSpeed < 0 || m_nSpeed > kSpeedSteps)
-        m_nSpeed = 0;
+    m_nSpeed = ReadSpeed(m_config);
 }
 
 void CMyToolBar::OnHScroll(int position) {
@@ -20,7 +18,7 @@ void CMyToolBar::OnHScroll(int position) {
 }
 
 void CMyToolBar::OnSpeedMoved(int position) {
-    m_nSpeed = position >= kUnlimited ? 0 : position;
+    m_nSpeed = SpeedAtPosition(position);
     m_config.Entry("Speed").SetText(IntText(m_nSpeed));
 }
 

@@ -15,15 +15,9 @@ public:
     explicit CMyToolBar(QWidget* parent = nullptr); // opens the store and reads "Zoom" and "Speed"
 
     void OnHScroll(int position);    // the zoom slider moved: keep it and write "Zoom"
-    void OnSpeedMoved(int position); // the speed slider moved: keep it and write "Speed"
+    void OnSpeedMoved(int position); // the speed slider moved: keep its pace and write "Speed"
     void OnShowTreble(bool checked); // Show Treble clicked: write it and raise its flag
     void OnShowTenor(bool checked);  // Show Tenor clicked: the same for the tenor
-
-    // The speed slider's range: 1 … kSpeedSteps changes per second, and one more position
-    // for "as fast as drawing allows".
-    static constexpr int kSpeedSteps = 100;            // highest limited speed, changes per second
-    static constexpr int kUnlimited = kSpeedSteps + 1; // the slider's last position
-    int SpeedPosition() const { return m_nSpeed == 0 ? kUnlimited : m_nSpeed; }
 
     CRegistry m_config;            // its own store on the Config key
     int m_nZoom = 0;               // band width in pixels, 1 to 20; only the Controls bar's is used

@@ -7,7 +7,7 @@ CStatusField::CStatusField(Qt::Alignment alignment) {
 
 void CStatusField::Write(const QString& text) {
     if (text == m_strText)
-        return;
+        return; // an unchanged label is not laid out and repainted again
     m_strText = text;
-    m_pacer.Present();
+    setText(m_strText);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "CFramePacer.h"
-
 #include <QLabel>
 
-// A sunken field of the Info toolbar that the animation loop rewrites after every change. Its
-// text is current at once; the screen shows it within a frame, with the braid.
+// A sunken field of the Info toolbar that the animation loop rewrites once a displayed frame,
+// with the counters of the last change drawn.
 class CStatusField : public QLabel {
 public:
     explicit CStatusField(Qt::Alignment alignment);
@@ -14,6 +12,5 @@ public:
     const QString& Text() const { return m_strText; } // the text last written
 
 private:
-    QString m_strText;                                          // the text last written
-    CFramePacer m_pacer{*this, [this] { setText(m_strText); }}; // its showings
+    QString m_strText; // the text last written
 };

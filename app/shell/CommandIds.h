@@ -14,10 +14,10 @@ inline constexpr int ID_ZOOM_CAPTION = 32787;   // Controls: "Zoom:"
 inline constexpr int ID_ZOOM_LABEL = 32790;     // Controls: the zoom as "%d"
 inline constexpr int ID_ZOOM_SLIDER = 32786;    // Controls: zoom slider, 1 to 20
 inline constexpr int ID_SPEED_CAPTION = 32805;  // Controls: "Speed:"
-inline constexpr int ID_SPEED_SLIDER =
-    32806; // Controls: changes per second; last position unlimited
-inline constexpr int ID_SHOW_TREBLE = 32792; // Options: "Show Treble" check box
-inline constexpr int ID_SHOW_TENOR = 32797;  // Options: "Show Tenor" check box
+inline constexpr int ID_SPEED_SLIDER = 32806;   // Controls: the pace; right end unlimited
+inline constexpr int ID_SPEED_LABEL = 32807;    // Controls: the pace, "20/s" or "unlimited"
+inline constexpr int ID_SHOW_TREBLE = 32792;    // Options: "Show Treble" check box
+inline constexpr int ID_SHOW_TENOR = 32797;     // Options: "Show Tenor" check box
 
 // Menu commands.
 inline constexpr int ID_VIEW_ZELQ = 32775;        // View > Zelq (F5)

@@ -2,6 +2,7 @@
 #include "ConfigKeys.h"
 #include "MemoryRegistry.h"
 #include "Registry.h"
+#include "Speed.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,9 @@ protected:
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
 const Texts kConfigDefaults = {
-    {"Defaults", "1"},   {"Beep", "1"},      {"Method", "1"},        {"Show Treble", "1"},
-    {"Show Tenor", "0"}, {"Show Info", "1"}, {"Show Controls", "1"}, {"Show Options", "0"},
+    {"Defaults", "1"},      {"Beep", "1"},         {"Method", "1"},
+    {"Show Treble", "1"},   {"Show Tenor", "0"},   {"Show Info", "1"},
+    {"Show Controls", "1"}, {"Show Options", "0"}, {"Speed", "20"},
 };
 
 const Texts kWavelengthDefaults = {
@@ -148,6 +150,53 @@ INSTANTIATE_TEST_SUITE_P(Values, ZoomReader, ::testing::ValuesIn(kZoomCases), []
     }
     return name;
 });
+
+// Settings files of every age keep working: before the pace had a default, 0 meant as fast as
+// drawing allows, and the slider went up to 100.
+TEST_F(DefaultsTest, speedReaderKeepsOldFilesAndAppliesTheDefault) {
+    const struct {
+        std::optional<RegistryValue> stored; // nothing: missing
+        int speed;                           // what the reader gets
+    } cases[] = {
+        {std::nullopt, 20},
+        {RegistryValue::Text("0"), 0},
+        {RegistryValue::Text("40"), 40},
+        {RegistryValue::Text("100"), 100},
+        {RegistryValue::Number(7), 7},
+        {RegistryValue::Text("5000"), 1000},
+        {RegistryValue::Text("99999999999999"), 1000},
+        {RegistryValue::Text("-3"), 20},
+        {RegistryValue::Text("fast"), 0}, // unreadable text reads as 0, as every setting's does
+    };
+    for (const auto& c : cases) {
+        if (c.stored)
+            m_store->Put(kConfigKey, "Speed", *c.stored);
+        CRegistry toolbar;
+        OpenConfig(toolbar);
+        EXPECT_EQ(ReadSpeed(toolbar), c.speed) << (c.stored ? toolbar.Entry("Speed").Text() : "");
+    }
+}
+
+// Every pace from 1 to 1,000 a second lies on the slider within 2.5% of its value, each
+// position shows the pace it stands for, and the slow end gets more of the length.
+TEST(SpeedSlider, coversOneToAThousandOnALogarithmicScale) {
+    EXPECT_EQ(SpeedAtPosition(0), 1);
+    EXPECT_EQ(SpeedAtPosition(kSpeedSliderSteps), 1000);
+    EXPECT_EQ(SpeedAtPosition(kUnlimitedSpeedPosition), 0);
+    EXPECT_EQ(SpeedPosition(0), kUnlimitedSpeedPosition);
+    for (int speed = 1; speed <= kMaxSpeed; ++speed) {
+        const int shown = SpeedAtPosition(SpeedPosition(speed));
+        EXPECT_NEAR(shown, speed, std::max(0.5, speed * 0.025)) << speed;
+    }
+    for (int position = 0; position <= kUnlimitedSpeedPosition; ++position) {
+        const int speed = SpeedAtPosition(position); // written, then read at the next start
+        EXPECT_EQ(SpeedAtPosition(SpeedPosition(speed)), speed) << position;
+    }
+    EXPECT_EQ(SpeedAtPosition(SpeedPosition(kDefaultSpeed)), kDefaultSpeed);
+    EXPECT_GT(SpeedPosition(20), kSpeedSliderSteps / 3); // 1–20/s get over a third
+    EXPECT_EQ(SpeedText(20).toStdString(), "20/s");
+    EXPECT_EQ(SpeedText(0).toStdString(), "unlimited");
+}
 
 // "Treble Colour" entered by hand in three notations of pure red.
 TEST_F(DefaultsTest, colourTextsInAnyBase) {

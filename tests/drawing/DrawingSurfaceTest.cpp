@@ -1,4 +1,5 @@
 #include "DrawingSurface.h"
+#include "RevealedSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -213,3 +214,55 @@ TEST(DrawingSurface, resizeStartsAgainInWhite) {
 }
 
 } // namespace
+
+// --- What a window shows of a surface drawn ahead of it ---
+
+namespace {
+
+// Draws rows as the braid does, each in its own colour, so a row tells where it came from.
+void DrawRows(CDrawingSurface& surface, int rows, std::uint32_t& next) {
+    for (int r = 0; r < rows; ++r) {
+        surface.FillSpan(0, surface.Width(), surface.Height() - 1, next++);
+        surface.ScrollDC(0, -1);
+    }
+}
+
+} // namespace
+
+TEST(RevealedSurface, revealsTheDrawnRowsAFewAtATime) {
+    CDrawingSurface drawn(4, 10);
+    CRevealedSurface shown;
+    shown.Sync(drawn);
+    std::uint32_t next = 1;
+    DrawRows(drawn, 6, next); // one change of zoom 6
+    EXPECT_EQ(shown.Pending(drawn), 6);
+    EXPECT_EQ(shown.Reveal(drawn, 4), 4);
+    EXPECT_EQ(shown.Pending(drawn), 2);
+    // The shown picture is the drawn one held back by the two rows still to come, its bottom
+    // row a copy of the one above, as the drawn surface's is.
+    for (int y = 2; y < 9; ++y)
+        EXPECT_EQ(shown.Shown().Pixel(1, y), drawn.Pixel(1, y - 2)) << y;
+    EXPECT_EQ(shown.Shown().Pixel(1, 9), shown.Shown().Pixel(1, 8));
+    EXPECT_EQ(shown.Reveal(drawn, 4), 2); // no more than was drawn
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(shown.Shown().Pixel(1, y), drawn.Pixel(1, y)) << y;
+    EXPECT_EQ(shown.Reveal(drawn, 4), 0);
+}
+
+TEST(RevealedSurface, showsEverythingWhenMoreIsPendingThanTheSurfaceHolds) {
+    CDrawingSurface drawn(3, 5);
+    CRevealedSurface shown;
+    shown.Sync(drawn);
+    std::uint32_t next = 1;
+    DrawRows(drawn, 12, next);
+    EXPECT_EQ(shown.Reveal(drawn, 1), 12);
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(shown.Shown().Pixel(0, y), drawn.Pixel(0, y));
+    DrawRows(drawn, 3, next);
+    EXPECT_EQ(shown.Reveal(drawn, CRevealedSurface::kAll), 3);
+    EXPECT_EQ(shown.Pending(drawn), 0);
+    // A resized surface starts counting again: the shown picture follows it whole.
+    drawn.Resize(3, 7);
+    EXPECT_EQ(shown.Reveal(drawn, 1), 0);
+    EXPECT_EQ(shown.Shown().Height(), 7);
+}

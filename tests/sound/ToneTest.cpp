@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -80,6 +86,31 @@ TEST(Beep, withoutASoundServerReturnsAtOnce) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     unsetenv("PULSE_SERVER");
     EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+}
+
+// A server that takes the connection and never answers would hold a caller that waited for it
+// for as long as it likes; the beep is played on a thread of its own, so the caller goes on.
+TEST(Beep, silentSoundServerDoesNotHoldTheCaller) {
+    char dir[] = "/tmp/vantrel-beep-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/native";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) // later beeps wait behind the first, not in the caller
+        platform::Beep(1500, 40);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    unsetenv("PULSE_SERVER");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    close(listener); // the player's connection fails now and it waits for the next beep
+    unlink(path.c_str());
+    rmdir(dir);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ConfigKeys.h"
 #include "FloatingToolBar.h"
 #include "Messages.h"
+#include "Speed.h"
 #include "support/MainFrameFixture.h"
 
 #include <QCheckBox>
@@ -50,7 +51,10 @@ private slots:
     void checkBoxesWriteSettingsAndRebuildOnce();
     void speedSliderWritesSpeed();
 
-    void idleStepWritesStatusFields();
+    void frameWritesStatusFields();
+    void framesMoveTheBraidEvenlyAtThePace_data();
+    void framesMoveTheBraidEvenlyAtThePace();
+    void pauseHoldsThePictureAndResumesWithoutAJump();
     void heightChangeMovesDrawingRowOnly();
     void widthChangeRebuilds();
     void zeroSizeChangesNothing();
@@ -322,18 +326,29 @@ void MainFrameTest::checkBoxesWriteSettingsAndRebuildOnce() {
 
 void MainFrameTest::speedSliderWritesSpeed() {
     auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_SPEED_SLIDER));
-    QVERIFY(slider);
-    QCOMPARE(slider->value(), CMyToolBar::kUnlimited); // missing means as fast as drawing allows
-    slider->setValue(30);
+    auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_SPEED_LABEL));
+    QVERIFY(slider && label);
+    QCOMPARE(m_frame->ControlsBar().m_nSpeed, 20); // missing means 20 a second
+    QCOMPARE(slider->value(), SpeedPosition(20));
+    QCOMPARE(label->text(), QString("20/s"));
+    slider->setValue(SpeedPosition(30));
     QCOMPARE(m_frame->ControlsBar().m_nSpeed, 30);
     QCOMPARE(Setting("Speed"), std::string("30"));
-    slider->setValue(CMyToolBar::kUnlimited);
+    QCOMPARE(label->text(), QString("30/s"));
+    slider->setValue(kUnlimitedSpeedPosition);
     QCOMPARE(m_frame->ControlsBar().m_nSpeed, 0);
     QCOMPARE(Setting("Speed"), std::string("0"));
+    QCOMPARE(label->text(), QString("unlimited"));
 }
 
-void MainFrameTest::idleStepWritesStatusFields() {
+// The fields follow the displayed frames, not each change: they show the counters of the last
+// change drawn when the frame was shown.
+void MainFrameTest::frameWritesStatusFields() {
     StepUntilRow(3);
+    const QString lead = m_frame->LeadText();
+    m_frame->IdleStep();
+    QCOMPARE(m_frame->LeadText(), lead);
+    m_frame->OnFrameAt(0);
     const CPlaceNotation& notation = Braid().m_notation;
     QCOMPARE(m_frame->LeadText(), QString("Lead: %1").arg(notation.m_nLead));
     QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(notation.m_nRow));
@@ -345,6 +360,71 @@ void MainFrameTest::idleStepWritesStatusFields() {
 }
 
 // --- The view's size ---
+
+// Frames a screen's frame apart: after the first, which sets the pace going, each moves the
+// braid by the pace's rows a frame to within one row, and what the screen shows is the drawn
+// braid held back by the rows still to come.
+void MainFrameTest::framesMoveTheBraidEvenlyAtThePace_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("default pace, zoom 12: 4 rows a frame") << 20 << 12;
+    QTest::newRow("slow, zoom 5: a row every few frames") << 3 << 5;
+    QTest::newRow("fast, zoom 20: many changes a frame") << 1000 << 20;
+}
+
+void MainFrameTest::framesMoveTheBraidEvenlyAtThePace() {
+    QFETCH(int, speed);
+    QFETCH(int, zoom);
+    m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER))->setValue(zoom);
+    m_frame->findChild<QSlider*>(QString::number(ids::ID_SPEED_SLIDER))
+        ->setValue(SpeedPosition(speed));
+    QCOMPARE(m_frame->ControlsBar().m_nSpeed, speed);
+    m_frame->IdleStep(); // takes up the zoom
+    QCOMPARE(Braid().m_nZoom, zoom);
+
+    std::vector<qint64> moved;
+    connect(m_frame.get(), &CMainFrame::FramePresented,
+            [&moved](qint64 rows) { moved.push_back(rows); });
+    const qint64 frameNs = m_frame->Pacing().FrameNs();
+    constexpr int kFrames = 120;
+    for (int k = 0; k <= kFrames; ++k)
+        m_frame->OnFrameAt(k * frameNs);
+    QCOMPARE(int(moved.size()), kFrames + 1);
+
+    const double perFrame = double(speed) * zoom * double(frameNs) / 1e9;
+    qint64 total = 0;
+    for (int k = 1; k <= kFrames; ++k) {
+        QVERIFY2(std::abs(double(moved[k]) - perFrame) < 1.0,
+                 qPrintable(QString("frame %1 moved %2 rows").arg(k).arg(moved[k])));
+        total += moved[k];
+    }
+    QVERIFY(std::abs(double(total) - perFrame * kFrames) <= 1.0);
+
+    const CChildView& view = m_frame->View();
+    const int newest = view.Shown().Height() - 2; // the bottom row repeats it
+    const int pending = int(m_frame->View().PendingRows());
+    QVERIFY(pending < zoom);
+    for (int y = newest - 3 * zoom; y <= newest; ++y)
+        for (int x : {0, view.Shown().Width() / 2})
+            QCOMPARE(view.Shown().Pixel(x, y), m_frame->View().Surface().Pixel(x, y - pending));
+}
+
+void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {
+    const qint64 frameNs = m_frame->Pacing().FrameNs();
+    m_frame->OnFrameAt(0);
+    m_frame->OnFrameAt(frameNs);
+    const qint64 revealed = m_frame->Pacing().RevealedRows();
+    PressKey(Qt::Key_Space);
+    const quint64 drawn = m_frame->ChangesDrawn();
+    m_frame->OnFrameAt(2 * frameNs);
+    QCOMPARE(m_frame->ChangesDrawn(), drawn);
+    QCOMPARE(m_frame->Pacing().RevealedRows(), revealed);
+
+    // A minute later: going on moves one frame's worth, not a minute's.
+    PressKey(Qt::Key_Space);
+    m_frame->OnFrameAt(m_frame->Pacing().FrameNs() * 3600);
+    QVERIFY(m_frame->Pacing().RevealedRows() - revealed <= 5);
+}
 
 void MainFrameTest::heightChangeMovesDrawingRowOnly() {
     StepUntilRow(3);

@@ -23,7 +23,15 @@ CChildView::~CChildView() {
 
 void CChildView::FillWhite() {
     m_surface.Fill(0x00FFFFFF);
+    m_shown.Sync(m_surface);
     repaint();
+}
+
+std::int64_t CChildView::Present(std::int64_t rows) {
+    const std::int64_t moved = m_shown.Reveal(m_surface, rows);
+    if (moved > 0)
+        update();
+    return moved;
 }
 
 void CChildView::resizeEvent(QResizeEvent* event) {
@@ -32,6 +40,7 @@ void CChildView::resizeEvent(QResizeEvent* event) {
     if (cx == 0 || cy == 0)
         return;
     ResizeKeepingPicture(m_surface, cx, cy);
+    m_shown.Sync(m_surface);
     if (cx == m_braid.m_nWidth) {
         // Only the drawing row moves; the method goes on where it was.
         m_braid.m_nHeight = cy;
@@ -44,5 +53,5 @@ void CChildView::resizeEvent(QResizeEvent* event) {
 
 void CChildView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintSurface(painter, m_surface);
+    PaintSurface(painter, m_shown.Shown());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Braid.h"
-#include "CFramePacer.h"
 #include "CFullScreenWindow.h"
 #include "DrawingSurface.h"
+#include "RevealedSurface.h"
 
 #include <QWidget>
 
@@ -12,7 +12,8 @@
 // The braid view: the main window's client area. It embeds the braid model, owns the
 // full-screen window and turns changes of its width into rebuilds of the model. It draws
 // nothing of its own: its pixels come from the model's steps (and the white fill on leaving
-// full screen), and a paint only copies them to the screen.
+// full screen), which the animation loop reveals a few rows a frame; a paint only copies the
+// revealed picture to the screen.
 class CChildView : public QWidget {
     Q_OBJECT
 
@@ -20,10 +21,14 @@ public:
     explicit CChildView(QWidget* parent = nullptr);
     ~CChildView() override;
 
-    CDrawingSurface& Surface() { return m_surface; }                   // what the view shows
+    CDrawingSurface& Surface() { return m_surface; }                   // what the model draws
     CFullScreenWindow& FullScreenWindow() { return *m_wndFullScreen; } // the full-screen window
-    void FillWhite();                     // clears the whole view to white, at once
-    void Present() { m_pacer.Present(); } // new rows are drawn: show them within a frame
+    void FillWhite(); // clears the whole view to white, at once
+    // Moves the picture up by `rows` of the rows drawn since the last showing (kAll: all of
+    // them) and repaints; returns the rows it moved.
+    std::int64_t Present(std::int64_t rows = CRevealedSurface::kAll);
+    std::int64_t PendingRows() const { return m_shown.Pending(m_surface); } // drawn, not shown
+    const CDrawingSurface& Shown() const { return m_shown.Shown(); }        // what the screen shows
 
     CBraid m_braid; // the braid model; its width and height follow the view's
 
@@ -37,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CDrawingSurface m_surface;                          // the view's pixels, its own size
-    CFramePacer m_pacer{*this, [this] { update(); }};   // its repaints
+    CDrawingSurface m_surface;                          // the model's pixels, the view's size
+    CRevealedSurface m_shown;                           // what of them the screen shows
     std::unique_ptr<CFullScreenWindow> m_wndFullScreen; // made with the view, screen-sized
 };

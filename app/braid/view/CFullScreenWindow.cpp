@@ -17,5 +17,12 @@ CFullScreenWindow::CFullScreenWindow(int width, int height)
 
 void CFullScreenWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintSurface(painter, m_surface);
+    PaintSurface(painter, m_shown.Shown());
+}
+
+std::int64_t CFullScreenWindow::Present(std::int64_t rows) {
+    const std::int64_t moved = m_shown.Reveal(m_surface, rows);
+    if (moved > 0)
+        update();
+    return moved;
 }

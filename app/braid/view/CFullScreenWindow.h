@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CFramePacer.h"
 #include "DrawingSurface.h"
+#include "RevealedSurface.h"
 
 #include <QWidget>
 
@@ -14,13 +14,16 @@ class CFullScreenWindow : public QWidget {
 public:
     CFullScreenWindow(int width, int height); // placed at (0, 0), hidden and disabled
 
-    CDrawingSurface& Surface() { return m_surface; } // its pixels, screen-sized
-    void Present() { m_pacer.Present(); }            // new rows are drawn: show them within a frame
+    CDrawingSurface& Surface() { return m_surface; } // what the model draws, screen-sized
+    // As the braid view's: reveals `rows` more of what was drawn and repaints.
+    std::int64_t Present(std::int64_t rows = CRevealedSurface::kAll);
+    std::int64_t PendingRows() const { return m_shown.Pending(m_surface); } // drawn, not shown
+    void ShowAllDrawn() { m_shown.Sync(m_surface); } // what it held before, with nothing pending
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CDrawingSurface m_surface; // what it shows, fixed at the size it was created with
-    CFramePacer m_pacer{*this, [this] { update(); }}; // its repaints
+    CDrawingSurface m_surface; // what the model draws, fixed at the size it was created with
+    CRevealedSurface m_shown;  // what of it the screen shows
 };

@@ -24,6 +24,7 @@ void CDrawingSurface::Resize(int width, int height) {
     m_nWidth = std::max(width, 0);
     m_nHeight = std::max(height, 0);
     m_nOrigin = 0;
+    m_nScrolled = 0;
     m_pixels.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight),
                     CDrawingSurface::ToStored(kWhite));
 }
@@ -44,9 +45,18 @@ std::uint32_t CDrawingSurface::Pixel(int x, int y) const {
     return FromStored(Row(y)[x]);
 }
 
+void CDrawingSurface::CopyRow(const CDrawingSurface& source, int sourceY, int y) {
+    if (y < 0 || y >= m_nHeight || sourceY < 0 || sourceY >= source.m_nHeight)
+        return;
+    const std::uint32_t* from = source.Row(sourceY);
+    std::copy(from, from + std::min(m_nWidth, source.m_nWidth), Row(y));
+}
+
 void CDrawingSurface::ScrollDC(int dx, int dy) {
     if (m_nHeight == 0 || (dx == 0 && dy == 0))
         return;
+    if (dy < 0)
+        m_nScrolled -= dy;
     if (dx == 0 && dy == -1)
         ScrollUpOneRow();
     else

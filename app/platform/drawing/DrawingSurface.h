@@ -45,6 +45,11 @@ public:
     std::uint32_t Pixel(int x, int y) const;
     // Physical row that holds logical row 0.
     int Origin() const { return m_nOrigin; }
+    // Rows the picture has moved up since the surface was made or last resized: how a viewer
+    // knows which rows at the bottom are new since it last looked.
+    std::int64_t RowsScrolled() const { return m_nScrolled; }
+    // Copies logical row sourceY of `source` into logical row y, as far as both are wide.
+    void CopyRow(const CDrawingSurface& source, int sourceY, int y);
     // Physical rows top to bottom, 0xFFRRGGBB per pixel, Width() × 4 bytes per row.
     const std::uint32_t* Bits() const { return m_pixels.data(); }
 
@@ -72,5 +77,6 @@ private:
     int m_nWidth = 0;                    // pixels per row
     int m_nHeight = 0;                   // rows
     int m_nOrigin = 0;                   // physical row of logical row 0
+    std::int64_t m_nScrolled = 0;        // rows moved up in all
     std::vector<std::uint32_t> m_pixels; // physical rows, 0xFFRRGGBB
 };

@@ -3,9 +3,13 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -48,6 +52,48 @@ void Play(const std::string& server, const std::vector<std::int16_t>& samples) {
     pa_simple_free(stream);
 }
 
+// Plays tones one after another on a thread of its own, so a caller never waits for the sound
+// server or for the tone to play out. One tone waits at most; a newer one takes its place, as
+// beeps that pile up behind a slow server would only come late. The player lives as long as
+// the process: its thread may be waiting on a server that never answers, and the program's end
+// must not wait with it.
+class Player {
+public:
+    void Queue(std::string server, std::vector<std::int16_t> samples) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_next = Tone{std::move(server), std::move(samples)};
+            if (!m_bStarted) {
+                m_bStarted = true;
+                std::thread([this] { Run(); }).detach();
+            }
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    [[noreturn]] void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_next.has_value(); });
+            const Tone tone = std::move(*m_next);
+            m_next.reset();
+            lock.unlock();
+            Play(tone.server, tone.samples);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    struct Tone {
+        std::string server;                // where to play it
+        std::vector<std::int16_t> samples; // what to play
+    };
+    std::optional<Tone> m_next; // the tone to play next
+    bool m_bStarted = false;    // the thread runs
+};
+
 } // namespace
 
 void SetBeepHandler(std::function<void(int, int)> handler) {
@@ -59,13 +105,14 @@ void Beep(int frequencyHz, int durationMs) {
         BeepHandler()(frequencyHz, durationMs);
         return;
     }
-    const std::vector<std::int16_t> samples = MakeTone(frequencyHz, durationMs, kBeepSampleRate);
+    std::vector<std::int16_t> samples = MakeTone(frequencyHz, durationMs, kBeepSampleRate);
     if (samples.empty())
         return;
-    const std::string server = FindSoundServer();
+    std::string server = FindSoundServer(); // here: the environment is the caller's to read
     if (server.empty())
         return;
-    Play(server, samples);
+    static Player* const player = new Player; // never destroyed, see above
+    player->Queue(std::move(server), std::move(samples));
 }
 
 } // namespace platform

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Sounds a sine tone of frequencyHz for durationMs and returns when it has played. When no
-// sound server answers, or the arguments make no tone, it returns at once without a word.
+// Starts a sine tone of frequencyHz for durationMs and returns at once; the tone plays on a
+// thread of its own, after any tone still playing. When no sound server answers, or the
+// arguments make no tone, nothing is heard and nothing is said.
 void Beep(int frequencyHz, int durationMs);
 
 // Routes every later Beep to `handler` instead of the speaker (for tests of callers); an empty

@@ -20,8 +20,9 @@ struct RealDefault {
 
 // In the order they are written.
 constexpr IntDefault kConfigDefaults[] = {
-    {"Defaults", 1},   {"Beep", 1},      {"Method", 1},        {"Show Treble", 1},
-    {"Show Tenor", 0}, {"Show Info", 1}, {"Show Controls", 1}, {"Show Options", 0},
+    {"Defaults", 1},      {"Beep", 1},         {"Method", 1},
+    {"Show Treble", 1},   {"Show Tenor", 0},   {"Show Info", 1},
+    {"Show Controls", 1}, {"Show Options", 0}, {"Speed", 20},
 };
 
 constexpr RealDefault kWavelengthDefaults[] = {

@@ -7,7 +7,7 @@ class CRegistry;
 inline constexpr int kDefaultZoom = 12; // band width in pixels when "Zoom" is missing or 0
 inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers
 
-// Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the eight
+// Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the nine
 // Config defaults through `config` and the twelve Wavelength defaults through a store of its
 // own, in a fixed order, as "%d" and "%f" texts ("Bottom" → "460.000000"). True when it wrote
 // them: this is the first start.
