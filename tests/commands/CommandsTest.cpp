@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 #include <map>
 
 namespace {
@@ -87,6 +89,7 @@ private slots:
 
     void tools_startOncePassingTpAndAgainAfterTheyEnd();
     void tools_endAtCloseZelqTestFirst();
+    void tools_releasedByTheirEndMessageRunOnAtClose();
     void tools_useTheStartSnapshotAndDefaultBesideTheProgram();
 
     void fill_renumbersTheCatalogueShownInTheList();
@@ -396,6 +399,25 @@ void CommandsTest::tools_endAtCloseZelqTestFirst() {
     QCOMPARE(ReadLines(Log()).mid(2), (QStringList{"ended zelq", "ended colour"}));
 }
 
+// A tool that has said it has ended (message 0x8003) is not the window's to end any more,
+// even while its process lingers; only the one started after it is ended at close.
+void CommandsTest::tools_releasedByTheirEndMessageRunOnAtClose() {
+    const QString sleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
+    const QString colour = WriteTool(QStringLiteral("colour"), sleeps);
+    QVERIFY(Start("ColourAdjustment=" + colour.toStdString() + "\n"));
+    m_frame->OnToolsColour();
+    const qint64 released = m_frame->ColourTool().ProcessId();
+    QVERIFY(released > 0);
+    m_frame->OnColourToolEnded();
+    m_frame->OnToolsColour();
+    QTRY_COMPARE(ReadLines(Log()).size(), 2);
+    m_frame.reset();
+    QCOMPARE(ReadLines(Log()).mid(2), QStringList{"ended colour"});
+    QCOMPARE(::kill(static_cast<pid_t>(released), 0), 0); // still running
+    ::kill(static_cast<pid_t>(released), SIGTERM);
+    QTRY_COMPARE(ReadLines(Log()).size(), 4);
+}
+
 void CommandsTest::tools_useTheStartSnapshotAndDefaultBesideTheProgram() {
     const QString sleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
     const QString first = WriteTool(QStringLiteral("first"), sleeps);
@@ -532,12 +554,15 @@ void CommandsTest::bus_toolEndedMessageFreesTheSlot() {
     QCOMPARE(Post(QStringLiteral("0x8003")), 0); // the other tool's message changes nothing
     QTest::qWait(50);
     QVERIFY(m_frame->ZelqTestTool().IsRunning());
+    const qint64 released = m_frame->ZelqTestTool().ProcessId();
     QCOMPARE(Post(QStringLiteral("0x8002")), 0);
     QTRY_VERIFY(!m_frame->ZelqTestTool().IsRunning());
     m_frame->CommandAction(ids::ID_TOOLS_ZELQ_TEST)->trigger();
     QTRY_COMPARE(ReadLines(Log()).size(), 2);
-    m_frame.reset(); // both instances end with the window
-    QCOMPARE(ReadLines(Log()).mid(2), (QStringList{"ended zelq", "ended zelq"}));
+    m_frame.reset(); // only the instance still counted as running ends with the window
+    QCOMPARE(ReadLines(Log()).mid(2), QStringList{"ended zelq"});
+    ::kill(static_cast<pid_t>(released), SIGTERM);
+    QTRY_COMPARE(ReadLines(Log()).size(), 4);
 }
 
 void CommandsTest::bus_rebuildMessageRestartsTheBraid() {

@@ -128,7 +128,9 @@ private slots:
         QVERIFY(slot.Start(path));
     }
 
-    void endMessageWhileRunning_allowsSecondInstanceAndCloseEndsBoth() {
+    // A tool that has sent its end message is no longer the slot's: closing ends only the one
+    // started after it.
+    void endMessageWhileRunning_allowsSecondInstanceAndCloseEndsOnlyThatOne() {
         const QString tool = WriteTool(m_dir.filePath(QStringLiteral("tool")), m_log, kSleeps);
         qint64 first = 0;
         qint64 second = 0;
@@ -143,8 +145,9 @@ private slots:
             second = slot.ProcessId();
             QTRY_COMPARE(ReadLog(m_log).size(), 2);
         }
-        QVERIFY(!Alive(first));
+        QVERIFY(Alive(first));
         QVERIFY(!Alive(second));
+        kill(static_cast<pid_t>(first), SIGKILL);
     }
 
     void terminate_endsTheToolAndFreesTheSlot() {

@@ -10,17 +10,28 @@
 namespace platform {
 
 namespace {
+
 constexpr int kStartWaitMs = 10000; // exec reports success or failure long before this
 constexpr int kEndWaitMs = 2000;    // grace for each of SIGTERM and SIGKILL
+
+// A tool's process that can be let go: deleting a QProcess ends a program it still runs, and a
+// tool that has said it has ended is no longer ours to end.
+class ToolProcess : public QProcess {
+public:
+    using QProcess::QProcess;
+    void LetGo() { setProcessState(QProcess::NotRunning); } // deleting it now leaves it running
+};
+
 } // namespace
 
 CToolSlot::CToolSlot(QObject* parent) : QObject(parent) {}
 
+// Only the tool still counted as running is ended; those released by their end message run on.
 CToolSlot::~CToolSlot() {
     Terminate();
     for (QProcess* process : m_released) {
         process->disconnect(this);
-        EndProcess(*process);
+        static_cast<ToolProcess*>(process)->LetGo();
         delete process;
     }
 }
@@ -28,7 +39,7 @@ CToolSlot::~CToolSlot() {
 bool CToolSlot::Start(const QString& program) {
     if (m_bRunning)
         return false;
-    auto* process = new QProcess(this);
+    auto* process = new ToolProcess(this);
     process->setProgram(program);
     process->setArguments({QStringLiteral("tp")});
     // The tool writes where we write and reads nothing from us: pipes nobody drains could

@@ -21,7 +21,7 @@ class CToolSlot : public QObject {
 
 public:
     explicit CToolSlot(QObject* parent = nullptr);
-    ~CToolSlot() override; // ends every tool still running from this slot
+    ~CToolSlot() override; // ends the running tool; released ones run on
 
     // Starts `program tp` unless a tool of this slot is running. False when it was running
     // already or the program could not be started; a failed start leaves the slot idle.
@@ -30,7 +30,7 @@ public:
     qint64 ProcessId() const;                     // the running tool's process id, 0 when idle
 
     // The tool-ended message: forgets the tool and clears the running flag. A tool reported as
-    // ended that still runs is kept aside and ended with the slot.
+    // ended that still runs is left alone, also when the slot goes away.
     void OnEnded();
 
     // Ends the running tool (SIGTERM, then SIGKILL when it does not go), clears the flag.
@@ -45,7 +45,7 @@ private:
 
     QProcess* m_pProcess = nullptr;    // the tool started last, until the end message; owned
     bool m_bRunning = false;           // set from a successful start until the end message
-    std::vector<QProcess*> m_released; // tools forgotten by an end message while still running
+    std::vector<QProcess*> m_released; // tools released by an end message while still running
 };
 
 // The program a Tools command runs: the configured path when it is set, otherwise
