@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CChildView.h"
+#include "CMethodList.h"
 #include "CMyDialog.h"
 #include "CMyToolBar.h"
 #include "CStatusField.h"
@@ -106,8 +107,7 @@ void CMainFrame::setupToolBars() {
     CMyToolBar& controls = *m_pControlsBar;
     m_pMethodCaption =
         AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
-    m_pMethodList = AddControl(controls, new QComboBox, ids::ID_METHOD_LIST, 205);
-    m_pMethodList->setMaxVisibleItems(15); // a list that drops about 300 pixels
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 205);
     m_pZoomCaption =
         AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
     m_pZoomLabel =
@@ -183,15 +183,15 @@ int CMainFrame::BraidWidthForScreen(int screenWidth) {
 void CMainFrame::LayoutPanes() {
     m_pSourcePane->Edit().setReadOnly(false);
     FitToScreen();
-    m_pErrorPane->move(100, 250);
-    m_pErrorPane->resize(404, 200);
+    m_pErrorPane->PlaceFrame(QRect(100, 250, 404, 200));
     m_pErrorPane->hide();
     m_bFitPending = true;
     RefreshPanes();
 }
 
 // The window spans the screen's height with the braid W pixels wide; the method source and
-// place notation panes stand at its right edge.
+// place notation panes stand at its right edge, one above the other, their frames (title bars
+// included) reaching from the top of the screen to the bottom of the window.
 void CMainFrame::FitToScreen() {
     const int width = BraidWidthForScreen(platform::ScreenWidth());
     m_nFrameHeight = frameGeometry().height() - height(); // title bar and borders
@@ -200,11 +200,9 @@ void CMainFrame::FitToScreen() {
 
     const QRect frame = frameGeometry();
     const int right = frame.x() + frame.width();
-    m_pSourcePane->move(right, 0);
-    m_pSourcePane->resize(404, 200);
+    m_pSourcePane->PlaceFrame(QRect(right, 0, 404, 200));
     m_pSourcePane->show();
-    m_pNotationPane->move(right, 200);
-    m_pNotationPane->resize(404, frame.y() + frame.height() - 200);
+    m_pNotationPane->PlaceFrame(QRect(right, 200, 404, frame.y() + frame.height() - 200));
     m_pNotationPane->show();
 }
 
@@ -216,6 +214,26 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
         m_bFitPending = false;
         FitToScreen();
     }
+}
+
+// The panes and the floating toolbars belong in front of the main window. Window managers keep
+// such owned windows above their owner unevenly: some let a click on the owner raise it over
+// them. So whenever the window comes to the front they are raised after it.
+void CMainFrame::RaiseOwnedWindows() {
+    for (QWidget* pane :
+         {static_cast<QWidget*>(m_pSourcePane), static_cast<QWidget*>(m_pNotationPane),
+          static_cast<QWidget*>(m_pErrorPane)})
+        if (pane->isVisible())
+            pane->raise();
+    for (CMyToolBar* bar : {m_pInfoBar, m_pControlsBar, m_pOptionsBar})
+        if (QWidget* host = platform::FloatingHost(*bar); host && host->isVisible())
+            host->raise();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RaiseOwnedWindows();
 }
 
 const QString& CMainFrame::StageText() const {

@@ -15,11 +15,11 @@
 #include <string>
 
 class CChildView;
+class CMethodList;
 class CMyDialog;
 class CMyToolBar;
 class CStatusField;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QSlider;
 
@@ -99,7 +99,7 @@ public:
     CMyToolBar& InfoBar() { return *m_pInfoBar; }
     CMyToolBar& ControlsBar() { return *m_pControlsBar; }
     CMyToolBar& OptionsBar() { return *m_pOptionsBar; }
-    QComboBox& MethodList() { return *m_pMethodList; }
+    CMethodList& MethodList() { return *m_pMethodList; }
     const QString& StageText() const; // the Info toolbar's fields as last written
     const QString& LeadText() const;  //
     const QString& RowText() const;   //
@@ -116,6 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // the loop's keys, and quit
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override; // refits once the window manager's frame is known
+    void changeEvent(QEvent* event) override;   // activated: the panes and bars come to the front
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -127,6 +128,7 @@ private:
     void setupMenus();                // menu 128 (CMainFrameMenu.cpp)
     void setupMessages();             // tools' ends and the session bus' messages to their handlers
     void UpdateViewMenu();            // the View menu's check marks, as it opens
+    void RaiseOwnedWindows();         // visible panes and floating toolbars above the window
     void ToggleView(QWidget& window); // a View command: ToggleWindow unless in full screen
     void OnKeyDown(int key);          // the loop's key table
     void EnterFullScreen();
@@ -149,7 +151,7 @@ private:
     CStatusField* m_pLeadField = nullptr;  // "Lead: %d"
     CStatusField* m_pRowField = nullptr;   // " Row: %ld"
     QLabel* m_pMethodCaption = nullptr;    // "Method:"
-    QComboBox* m_pMethodList = nullptr;    // "None", then the catalogue
+    CMethodList* m_pMethodList = nullptr;  // "None", then the catalogue
     QLabel* m_pZoomCaption = nullptr;      // "Zoom:"
     QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
     QSlider* m_pZoomSlider = nullptr;   // 1 to 20

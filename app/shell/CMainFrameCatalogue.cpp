@@ -1,6 +1,8 @@
 // The method catalogue: the method list, its cleaning and the files dropped on the window.
 #include "CMainFrame.h"
 
+#include "CMethodList.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -144,6 +145,11 @@ void CMainFrame::IdleStep() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Quit) {
         m_bClosed = true;
+    } else if (event->type() == QEvent::MouseButtonPress &&
+               watched == static_cast<QObject*>(windowHandle())) {
+        // A click raises the window already active, with no activation to say so; the window
+        // manager has raised it by the time the click arrives.
+        RaiseOwnedWindows();
     } else if (event->type() == QEvent::KeyPress && watched->isWindowType() &&
                !QApplication::activeModalWidget()) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -4,6 +4,7 @@
 
 #include "Beep.h"
 #include "CChildView.h"
+#include "CMethodList.h"
 #include "CMyDialog.h"
 #include "CStatusField.h"
 #include "Messages.h"
@@ -78,6 +79,11 @@ std::string CMainFrame::FormatForDisplay(std::string text) {
 void CMainFrame::OnMethodListSelEndOk(int index) {
     std::string name;
     SelectMethod(name, index);
+    // The list keeps the focus after a choice, and the keys the loop handles still reach it:
+    // the next Space would drop the list again. A choice made in the dropped list hands the
+    // focus back to the braid; stepping through the closed list with the arrow keys keeps it.
+    if (m_pMethodList->TakeChosenFromList())
+        m_wndView->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {

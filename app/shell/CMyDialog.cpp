@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
@@ -16,6 +17,34 @@ CMyDialog::CMyDialog(QWidget* owner, const QString& title)
 
 void CMyDialog::SetText(const QString& text) {
     m_pEdit->setPlainText(text);
+}
+
+QMargins CMyDialog::FrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void CMyDialog::PlaceFrame(const QRect& frame) {
+    m_frameRect = frame;
+    FitFrame();
+}
+
+void CMyDialog::FitFrame() {
+    m_fittedMargins = FrameMargins();
+    move(m_frameRect.topLeft()); // a widget's position is its frame's
+    const QSize inside = m_frameRect.size().shrunkBy(m_fittedMargins);
+    resize(inside.expandedTo(QSize(1, 1)));
+}
+
+// A window manager frames a pane after it is shown, and moves it as it does: the first time the
+// margins differ from those fitted for, the pane is fitted again. A pane the user moves later
+// keeps its place.
+void CMyDialog::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (!m_frameRect.isEmpty() && FrameMargins() != m_fittedMargins)
+        FitFrame();
 }
 
 // The edit control always fills the pane exactly.

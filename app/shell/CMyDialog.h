@@ -15,9 +15,20 @@ public:
     QPlainTextEdit& Edit() { return *m_pEdit; } // the edit control 1002
     void SetText(const QString& text);          // replaces the edit's text
 
+    // Places the pane so that its window frame, title bar included, fills `frame` (screen
+    // pixels). The window manager adds the frame only once the pane is shown, so the inside is
+    // sized again when the frame becomes known.
+    void PlaceFrame(const QRect& frame);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
-    QPlainTextEdit* m_pEdit; // fills the pane; owned by it
+    QMargins FrameMargins() const; // title bar and borders around the inside, as now known
+    void FitFrame();               // applies m_frameRect with the margins now known
+
+    QPlainTextEdit* m_pEdit;  // fills the pane; owned by it
+    QRect m_frameRect;        // where its frame belongs; empty until placed
+    QMargins m_fittedMargins; // the frame margins the last fit allowed for
 };

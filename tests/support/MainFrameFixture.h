@@ -15,6 +15,7 @@
 
 #include "CChildView.h"
 #include "CMainFrame.h"
+#include "CMethodList.h"
 #include "support/TempConfig.h"
 
 #include <QTest>

@@ -10,6 +10,8 @@
 #include "Speed.h"
 #include "support/MainFrameFixture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,8 @@ private slots:
     void zeroSizeChangesNothing();
 
     void narrowWindowFloatsToolbarsWideOneDocks();
+    void methodListDropsAtMost300PixelsAndScrolls();
+    void choiceInTheListGivesTheFocusBackToTheBraid();
     void minimisedWindowFloatsNothing();
     void layoutPanesPlacesPanesBesideTheWindow();
     void layoutBeforeShowingKeepsToScreenOnceFrameIsKnown();
@@ -464,13 +469,57 @@ void MainFrameTest::zeroSizeChangesNothing() {
 
 // --- Toolbars ---
 
+void MainFrameTest::methodListDropsAtMost300PixelsAndScrolls() {
+    CMethodList& list = m_frame->MethodList();
+    for (int i = 1; i <= 45; ++i)
+        list.addItem(QString("Method %1").arg(i));
+    list.showPopup();
+    QWidget* popup = list.view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY2(popup->height() <= CMethodList::kDropHeight,
+             qPrintable(QString("drops %1 pixels").arg(popup->height())));
+    QVERIFY(popup->height() >= CMethodList::kDropHeight - 2 * list.view()->sizeHintForRow(0));
+    QVERIFY(list.view()->verticalScrollBar()->maximum() > 0); // the rest is scrolled to
+    list.hidePopup();
+}
+
+// After a choice in the dropped list the next Space only pauses; the list does not drop again.
+// Stepping through the closed list with the arrow keys still keeps the focus there.
+void MainFrameTest::choiceInTheListGivesTheFocusBackToTheBraid() {
+    AddMethod("Second", "@(\"Second\",2,~,1) 'x' .");
+    AddMethod("Third", "@(\"Third\",2,~,1) 'x' .");
+    CMethodList& list = m_frame->MethodList();
+    m_frame->activateWindow();
+    list.setFocus();
+    QTRY_VERIFY(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Down); // the closed list steps to the next method
+    QCOMPARE(Braid().m_strMethod, std::string("Second"));
+    QVERIFY(list.hasFocus());
+
+    list.showPopup();
+    QTRY_VERIFY(list.view()->isVisible());
+    QTest::keyClick(list.view(), Qt::Key_Down);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    QTRY_VERIFY(!list.view()->isVisible());
+    QCOMPARE(Braid().m_strMethod, std::string("Third"));
+    QTRY_VERIFY(m_frame->View().hasFocus());
+
+    PressKey(Qt::Key_Space); // as the window system delivers it: to the focused widget
+    QVERIFY(m_frame->IsPaused());
+    QTest::qWait(50);
+    QVERIFY(!list.view()->isVisible());
+}
+
 void MainFrameTest::narrowWindowFloatsToolbarsWideOneDocks() {
     CMyToolBar& controls = m_frame->ControlsBar();
     QVERIFY(!platform::FloatingHost(controls));
     m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
     QWidget* host = platform::FloatingHost(controls);
     QVERIFY(host);
-    QCOMPARE(host->pos(), QPoint(100, 100));
+    // At (100, 100), or as far left of it as keeps the whole bar on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int x = std::clamp(100, 0, std::max(0, screen.width() - host->frameGeometry().width()));
+    QCOMPARE(host->pos(), QPoint(x, 100));
     QCOMPARE(host->windowTitle(), QString("Vantrel - Method and Zoom"));
     QVERIFY(!(host->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(host->isVisible());
@@ -478,7 +527,7 @@ void MainFrameTest::narrowWindowFloatsToolbarsWideOneDocks() {
 
     host->move(300, 300); // the user moved it; the next size change puts it back
     m_frame->resize(controls.sizeHint().width() - 20, m_frame->height());
-    QCOMPARE(platform::FloatingHost(controls)->pos(), QPoint(100, 100));
+    QCOMPARE(platform::FloatingHost(controls)->pos(), QPoint(x, 100));
 
     PressKey(Qt::Key_F8); // hiding the bar hides its window
     QVERIFY(!platform::FloatingHost(controls)->isVisible());
@@ -512,12 +561,10 @@ void MainFrameTest::layoutPanesPlacesPanesBesideTheWindow() {
     CMyDialog& source = m_frame->SourcePane();
     CMyDialog& notation = m_frame->NotationPane();
     CMyDialog& error = m_frame->ErrorPane();
-    QCOMPARE(source.pos(), QPoint(right, 0));
-    QCOMPARE(source.size(), QSize(404, 200));
-    QCOMPARE(notation.pos(), QPoint(right, 200));
-    QCOMPARE(notation.size(), QSize(404, bottom - 200));
-    QCOMPARE(error.pos(), QPoint(100, 250));
-    QCOMPARE(error.size(), QSize(404, 200));
+    // The rectangles are the panes' frames, title bars included.
+    QCOMPARE(source.frameGeometry(), QRect(right, 0, 404, 200));
+    QCOMPARE(notation.frameGeometry(), QRect(right, 200, 404, bottom - 200));
+    QCOMPARE(error.frameGeometry(), QRect(100, 250, 404, 200));
     QVERIFY(source.isVisible() && notation.isVisible() && !error.isVisible());
     QVERIFY(!source.Edit().isReadOnly());
     QVERIFY(notation.Edit().isReadOnly() && error.Edit().isReadOnly());
@@ -536,7 +583,7 @@ void MainFrameTest::layoutBeforeShowingKeepsToScreenOnceFrameIsKnown() {
     QTRY_COMPARE(frame.frameGeometry().height(), screen.height());
     const QRect outer = frame.frameGeometry();
     QCOMPARE(frame.SourcePane().pos(), QPoint(outer.x() + outer.width(), 0));
-    QCOMPARE(frame.NotationPane().height(), outer.y() + outer.height() - 200);
+    QCOMPARE(frame.NotationPane().frameGeometry().height(), outer.y() + outer.height() - 200);
     // Shown, the view gets its size after the frame's own size handler ran: the stage field
     // names the stage the view's rebuild chose, not the 0 of the model before it.
     const CBraid& braid = frame.View().m_braid;

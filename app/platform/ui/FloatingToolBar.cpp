@@ -1,9 +1,14 @@
 #include "FloatingToolBar.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -24,7 +29,29 @@ public:
 
     ~ToolBarHost() override { m_bar.removeEventFilter(this); }
 
+    // Puts the window's frame at `wanted`, or as near it as keeps the whole frame on the
+    // screen: a bar wider than the space right of its point moves left.
+    void Place(QPoint wanted) {
+        m_wanted = wanted;
+        Fit();
+    }
+
 protected:
+    // The window manager frames the window after it is shown; the first time the frame is
+    // known, or changes, the place is worked out again.
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (FrameMargins() != m_fittedMargins)
+            Fit();
+    }
+
+    // A window manager may give the window a close box whatever it is asked for. Closing it
+    // hides the bar, as the View command does, so that the command shows it again.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        m_bar.hide();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         // ShowToParent and HideToParent mark the bar's own show and hide, not its window's.
         if (watched == &m_bar && event->type() == QEvent::ShowToParent)
@@ -35,7 +62,32 @@ protected:
     }
 
 private:
-    QToolBar& m_bar; // the bar it holds
+    QMargins FrameMargins() const {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+
+    void Fit() {
+        m_fittedMargins = FrameMargins();
+        const QSize frame = sizeHint().grownBy(m_fittedMargins);
+        QScreen* shownOn = screen();
+        if (!shownOn) {
+            move(m_wanted);
+            return;
+        }
+        const QRect space = shownOn->availableGeometry();
+        const int x = std::clamp(m_wanted.x(), space.left(),
+                                 std::max(space.left(), space.right() + 1 - frame.width()));
+        const int y = std::clamp(m_wanted.y(), space.top(),
+                                 std::max(space.top(), space.bottom() + 1 - frame.height()));
+        move(x, y); // a window's position is its frame's
+    }
+
+    QToolBar& m_bar;          // the bar it holds
+    QPoint m_wanted;          // where its frame should stand
+    QMargins m_fittedMargins; // the frame margins the last placing allowed for
 };
 
 } // namespace
@@ -54,7 +106,7 @@ void FloatToolBar(QMainWindow& frame, QToolBar& bar, QPoint screenPos) {
         bar.setVisible(shown);
         host->setVisible(shown);
     }
-    host->move(screenPos);
+    static_cast<ToolBarHost*>(host)->Place(screenPos);
 }
 
 void DockToolBar(QMainWindow& frame, QToolBar& bar) {

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The program's windows on a real X server with a window manager that draws frames (openbox),
+# on a screen of the size given: after a click on the braid the panes and every floating
+# toolbar stand above the main window; the panes' frames neither overlap the window, each
+# other nor the screen's edges; and a floating toolbar closed by its frame's close box comes
+# back with F8 and with View > Controls.
+#   xvfb-run -s "-screen 0 1366x768x24" WindowsReachableTest.sh PROGRAM WIDTH HEIGHT
+set -euo pipefail
+program=$1 screen_width=$2 screen_height=$3
+
+config=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME=$config # a first start: the defaults and the bundled methods
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+openbox --sm-disable >/dev/null 2>&1 &
+"$program" >/dev/null 2>&1 &
+
+# Window ids from the bottom of the stacking order to the top.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n'; }
+title() { xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME[^=]*= "\(.*\)"$/\1/p'; }
+mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+window_named() { # the id of the client whose title starts with $1
+    local id
+    for id in $(stacking); do
+        case "$(title "$id")" in "$1"*) echo "$id"; return 0 ;; esac
+    done
+    return 1
+}
+# left top right bottom of a client's frame, title bar and borders included
+frame_of() {
+    local info x y w h extents l r t b
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/Height:/ {print $NF}' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+    echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
+}
+wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+wait_for 30 window_named "Vantrel - Place Notation" >/dev/null || fail "the panes never appeared"
+wait_for 10 window_named "Vantrel - Method and Zoom" >/dev/null ||
+    fail "the Controls toolbar does not float on a ${screen_width}-pixel screen"
+sleep 1 # the window manager's last moves
+main=$(window_named "Vantrel") # the main window's title is the shortest; it is matched first only if exact
+for id in $(stacking); do [ "$(title "$id")" = "Vantrel" ] && main=$id; done
+source_pane=$(window_named "Vantrel - Zelq")
+notation_pane=$(window_named "Vantrel - Place Notation")
+controls=$(window_named "Vantrel - Method and Zoom")
+
+# --- In front after a click on the braid ---
+read -r left top right bottom < <(frame_of "$main")
+xdotool mousemove $((left + 100)) $((bottom - 100)) click 1
+sleep 1
+order=$(stacking)
+position() { grep -n -x "$1" <<<"$order" | cut -d: -f1; }
+for id in "$source_pane" "$notation_pane" "$controls"; do
+    [ "$(position "$id")" -gt "$(position "$main")" ] ||
+        fail "\"$(title "$id")\" is behind the main window after a click on the braid"
+done
+
+# --- Frames on the screen, panes beside the window ---
+declare -A frames
+for id in "$main" "$source_pane" "$notation_pane" "$controls"; do
+    read -r l t r b < <(frame_of "$id")
+    frames[$id]="$l $t $r $b"
+    [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ "$r" -le "$screen_width" ] && [ "$b" -le "$screen_height" ] ||
+        fail "\"$(title "$id")\" leaves the screen: frame $l,$t to $r,$b"
+done
+overlap() {
+    local a=(${frames[$1]}) b=(${frames[$2]})
+    [ "${a[0]}" -lt "${b[2]}" ] && [ "${b[0]}" -lt "${a[2]}" ] && [ "${a[1]}" -lt "${b[3]}" ] &&
+        [ "${b[1]}" -lt "${a[3]}" ]
+}
+for pair in "$main $source_pane" "$main $notation_pane" "$source_pane $notation_pane"; do
+    set -- $pair
+    ! overlap "$1" "$2" || fail "\"$(title "$1")\" and \"$(title "$2")\" overlap"
+done
+
+# --- A floating toolbar closed by its frame comes back ---
+close_controls() {
+    wmctrl -i -c "$controls"
+    wait_for 5 bash -c "! xwininfo -id $controls | grep -q IsViewable" ||
+        fail "the close box did not close the floating toolbar"
+}
+close_controls
+xdotool windowactivate --sync "$main" key F8
+wait_for 5 mapped "$controls" || fail "F8 did not bring back the closed toolbar"
+close_controls
+xdotool windowactivate --sync "$main" key alt+v
+sleep 0.5
+xdotool key c
+wait_for 5 mapped "$controls" || fail "View > Controls did not bring back the closed toolbar"
+echo "windows reachable on ${screen_width} x ${screen_height}"
