@@ -225,9 +225,11 @@ QWidget* CColourWindow::setupPreview() {
     });
     connect(m_diagram, &CChromaticityDiagram::pointDragged, this,
             [this](int point, double x, double y) {
+                // To the editors' four decimals, so the value held is the value shown.
+                const auto shown = [](double v) { return std::round(v * 1e4) / 1e4; };
                 const SpaceRow& r = kSpaceRows[point];
-                SetValue(r.x, x);
-                SetValue(r.y, y);
+                SetValue(r.x, shown(x));
+                SetValue(r.y, shown(y));
             });
     return box;
 }
