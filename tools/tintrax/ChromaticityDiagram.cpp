@@ -12,16 +12,18 @@
 
 namespace {
 
-constexpr double kMaxX = 0.8;           // the plot's right edge
-constexpr double kMaxY = 0.9;           // its top edge
-constexpr double kGrabRadius = 10.0;    // pixels within which a point can be taken
-constexpr double kLocusFirstNm = 380.0; // the table's first row
-constexpr double kLocusLastNm = 770.0;  // its last row that gives light
-constexpr double kFar = 1e5;            // farther than any screen, nearer than overflow
+constexpr double kMaxX = 0.8;        // the plot's right edge
+constexpr double kMaxY = 0.9;        // its top edge
+constexpr double kGrabRadius = 10.0; // pixels within which a point can be taken
+// The table's values are rounded to four decimals: below 390 nm and above 720 nm so few digits
+// are left that the points stray from the locus (from 760 nm every point is (1, 0)).
+constexpr double kLocusFirstNm = 390.0;
+constexpr double kLocusLastNm = 720.0;
+constexpr double kFar = 1e5; // farther than any screen, nearer than overflow
 
 // Wavelength marks along the locus: a tick every 10 nm from 450 to 630, labelled every 20 nm,
-// and labels at the violet and red ends.
-constexpr int kLabelled[] = {380, 460, 480, 500, 520, 540, 560, 580, 600, 620, 700};
+// and a label at the red end.
+constexpr int kLabelled[] = {460, 480, 500, 520, 540, 560, 580, 600, 620, 700};
 
 bool Finite(const CColourPoint& p) {
     return std::isfinite(p.m_x) && std::isfinite(p.m_y);
@@ -54,7 +56,7 @@ void CChromaticityDiagram::SetBells(std::vector<double> wavelengths,
 
 QRectF CChromaticityDiagram::Plot() const {
     // Square units, fitted into the widget with room for the axis labels.
-    const QRectF room = QRectF(rect()).adjusted(34, 12, -12, -28);
+    const QRectF room = QRectF(rect()).adjusted(46, 12, -12, -28);
     const double scale = std::max(1.0, std::min(room.width() / kMaxX, room.height() / kMaxY));
     return {room.left(), room.bottom() - kMaxY * scale, kMaxX * scale, kMaxY * scale};
 }
@@ -223,9 +225,10 @@ void CChromaticityDiagram::PaintSpace(QPainter& painter) const {
 
 void CChromaticityDiagram::PaintBells(QPainter& painter) const {
     for (std::size_t k = 0; k < m_wavelengths.size(); ++k) {
-        const std::optional<CColourPoint> p = SpectralPoint(m_wavelengths[k]);
-        if (!p)
-            continue; // no light at this wavelength: no place on the diagram
+        const double nm = m_wavelengths[k];
+        const std::optional<CColourPoint> p = SpectralPoint(nm);
+        if (!p || !(nm >= kLocusFirstNm && nm <= kLocusLastNm))
+            continue; // no light at this wavelength, or too little to place it
         const ColourRef colour = k < m_bellColours.size() ? m_bellColours[k] : 0;
         painter.setPen(QPen(QColor(30, 30, 30), 0.8));
         painter.setBrush(ToQColor(colour));
