@@ -4,6 +4,7 @@
 #include "ConfigKeys.h"
 #include "Registry.h"
 #include "SettingText.h"
+#include "SettingsRegistry.h"
 
 #include <cmath>
 
@@ -147,6 +148,8 @@ ColourSettings ReadColourSettings() {
 }
 
 int WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored) {
+    // One write of the file for every change: a rebuild in between never sees half of them.
+    platform::ScopedSettingsBatch batch;
     int written = 0;
     CRegistry wavelength;
     wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey, kReadWrite);

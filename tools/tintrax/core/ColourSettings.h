@@ -78,7 +78,8 @@ ColourSettings DefaultColourSettings();
 ColourSettings ReadColourSettings();
 
 // Writes every value of `edited` whose stored text would differ from that of `stored`
-// ("%f" for the twelve, "%d" for the colours), and nothing else. Returns how many it wrote.
+// ("%f" for the twelve, "%d" for the colours), and nothing else, in one write of the settings
+// file. Returns how many values it wrote.
 int WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored);
 
 // Whether the braid draws the treble and the tenor in their highlight colours ("Show Treble",
