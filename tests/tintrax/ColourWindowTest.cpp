@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -64,6 +65,7 @@ private slots:
     void revertRestoresValuesFoundAtStart();
     void doubtfulValuesWarnAndStillDraw_data();
     void doubtfulValuesWarnAndStillDraw();
+    void storeHoldingNoNumbersOpensAndWarns();
     void draggingWhitePointOnDiagramMovesIt();
     void applyWritesStoreAndMainWindowRebuildsInNewColours();
     void applyAsIDragWritesWithoutApply();
@@ -252,6 +254,27 @@ void ColourWindowTest::doubtfulValuesWarnAndStillDraw() {
     QTest::mouseMove(&diagram, diagram.rect().center() + QPoint(5, 5));
     QTest::mouseRelease(&diagram, Qt::LeftButton, {}, diagram.rect().center() + QPoint(5, 5));
     QVERIFY(!m_window->grab().isNull());
+}
+
+// Hand-edited values that strtod reads as infinities and NaNs reach the editors, the preview
+// and the diagram unharmed, and Apply leaves them as they were.
+void ColourWindowTest::storeHoldingNoNumbersOpensAndWarns() {
+    QVERIFY(OpenWindow("[Wavelength]\nBottom=nan\nTop=inf\nIntensity=-inf\nGamma=nan\n"
+                       "Red X=1e308\nRed Y=-1e308\nWhite X=nan\nWhite Y=0\n"));
+    QVERIFY(std::isnan(m_window->Start().Get(Setting::Bottom)));
+    for (Setting s : {Setting::Bottom, Setting::Top, Setting::Intensity, Setting::Gamma,
+                      Setting::RedX, Setting::WhiteX})
+        QVERIFY2(!m_window->Warnings(s).isEmpty(), InfoOf(s).name);
+    for (int bells : {1, 12, 50}) {
+        m_window->SetBells(bells);
+        QCOMPARE(m_window->Preview().Bands().size(), static_cast<std::size_t>(bells));
+        QVERIFY(!m_window->grab().isNull());
+    }
+    QSignalSpy applied(m_window.get(), &CColourWindow::applied);
+    m_window->Apply();
+    QVERIFY(applied.wait(5000));
+    QCOMPARE(applied.at(0).at(0).toInt(), 0);
+    QCOMPARE(StoredText(kWavelengthKey, "Bottom"), std::string("nan"));
 }
 
 void ColourWindowTest::draggingWhitePointOnDiagramMovesIt() {
