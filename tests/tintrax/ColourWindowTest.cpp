@@ -345,7 +345,7 @@ void ColourWindowTest::applyAsIDragWritesWithoutApply() {
         slider->setValue(nm);
     QVERIFY(applied.wait(5000));
     QTRY_COMPARE(StoredText(kWavelengthKey, "Top"), std::string("600.000000"));
-    QVERIFY(applied.size() < 5);
+    QCOMPARE(applied.size(), 1); // the moves of one turn of the event loop: one write
 }
 
 void ColourWindowTest::applyWithoutVantrelSaysSo() {
