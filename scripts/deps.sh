@@ -10,6 +10,7 @@ VANTREL_PACKAGES=(
     clang libclang-rt-14-dev
     dbus dbus-x11 xvfb xauth
     openbox xdotool wmctrl x11-utils
+    imagemagick
 )
 
 vantrel_missing_packages() {

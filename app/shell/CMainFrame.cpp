@@ -300,6 +300,9 @@ QMenu* CMainFrame::createPopupMenu() {
 }
 
 void CMainFrame::OnRebuildBraid() {
+    // The height recorded at the last change of width goes stale when only the height changes
+    // later; rebuilt at it, the braid would draw its rows below (or short of) the view's
+    // bottom and the picture would seem to stop. The surface always has the view's height.
     if (m_pView)
-        m_pView->m_braid.Rebuild(m_nViewWidth, m_nViewHeight);
+        m_pView->m_braid.Rebuild(m_nViewWidth, m_pView->Surface().Height());
 }

@@ -108,7 +108,7 @@ public:
     static int BraidWidthForScreen(int screenWidth);
 
 public slots:
-    void OnRebuildBraid();    // message 0x8001: rebuild at the view's recorded size
+    void OnRebuildBraid();    // message 0x8001: rebuild at the recorded width, the view's height
     void OnZelqTestEnded();   // message 0x8002
     void OnColourToolEnded(); // message 0x8003
 

@@ -2,6 +2,7 @@
 #include "ConfigKeys.h"
 #include "Defaults.h"
 #include "Registry.h"
+#include "SettingsRegistry.h"
 #include "support/TempConfig.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,41 @@ TEST_F(SettingsStoreTest, eachWriteReachesTheFileAtOnce) {
     config.Entry("Show Tenor").Delete();
     EXPECT_FALSE(FileHas("Tenor"));
     EXPECT_EQ(config.Entry("Show Tenor").AsInt(), 1); // the snapshot keeps the old value
+}
+
+// A batch holds writes to both keys back, and they reach the file together when it ends,
+// also from stores closed before it ends.
+TEST_F(SettingsStoreTest, batchWritesEverythingOnceAtItsEnd) {
+    m_config.WriteFile("[Config]\nZoom=7\n");
+    const std::string before = m_config.ReadFile();
+    {
+        platform::ScopedSettingsBatch batch;
+        CRegistry wavelength;
+        Open(wavelength, kWavelengthKey);
+        {
+            CRegistry config;
+            Open(config);
+            config.Entry("Treble Colour").SetText("255");
+            config.Entry("Zoom").Delete();
+        }
+        {
+            platform::ScopedSettingsBatch inner; // nested: only the outer one writes
+            wavelength.Entry("Bottom").SetText("450.000000");
+        }
+        EXPECT_EQ(m_config.ReadFile(), before);
+        CRegistry reader; // this process already reads what is held back
+        Open(reader);
+        EXPECT_EQ(reader.Entry("Treble Colour").AsUnsigned(), 255u);
+        EXPECT_FALSE(reader.Entry("Zoom").Exists());
+    }
+    EXPECT_TRUE(FileHas("Treble%20Colour=255"));
+    EXPECT_TRUE(FileHas("Bottom=450.000000"));
+    EXPECT_FALSE(FileHas("Zoom"));
+    // Without a batch, writes reach the file at once again.
+    CRegistry config;
+    Open(config);
+    config.Entry("Zoom").SetText("9");
+    EXPECT_TRUE(FileHas("Zoom=9"));
 }
 
 // The file is replaced by a new one, never rewritten in place: a crash leaves old or new.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install_test CMAKE BUILD_DIR SOURCE_DIR: `cmake --install` lays out a prefix that works
 # wherever it is moved: the programs, libzelq with its SONAME, the launcher, MIME type, icon,
-# guides and the method library the program finds beside itself.
+# guides, the method library the program finds beside itself, and the colour tool beside it.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -18,10 +18,10 @@ fail() {
 mv "$scratch/first" "$scratch/moved" # the programs must not depend on where they were installed
 prefix=$scratch/moved
 
-for file in bin/vantrel bin/zelq \
+for file in bin/vantrel bin/zelq bin/tintrax \
     share/applications/vantrel.desktop share/mime/packages/vantrel.xml \
     share/icons/hicolor/scalable/apps/vantrel.svg \
-    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md \
+    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md share/doc/vantrel/tintrax.png \
     share/vantrel/methods/order.txt; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done
@@ -41,6 +41,15 @@ for program in vantrel zelq; do
     version=$("$prefix/bin/$program" --version) || fail "$program --version failed"
     [ -n "$version" ] || fail "$program --version printed nothing"
 done
+
+# Tools ▸ Colour Adjustment starts the colour tool from vantrel's own folder, with "tp".
+[ -x "$prefix/bin/tintrax" ] || fail "tintrax is not an executable beside vantrel"
+version=$("$prefix/bin/tintrax" --version) || fail "tintrax --version failed"
+[ "$version" = "tintrax $("$prefix/bin/vantrel" --version | head -n 1 | cut -d" " -f2)" ] ||
+    fail "tintrax --version printed: $version"
+if "$prefix/bin/tintrax" tp --no-such-option 2>/dev/null; then
+    fail "tintrax took an unknown argument"
+fi
 
 desktop=$prefix/share/applications/vantrel.desktop
 grep -qx 'Exec=vantrel %F' "$desktop" || fail "the launcher does not pass files"

@@ -77,6 +77,7 @@ private slots:
     void pausedLoopWaitsForEvents();
     void rebuildMessageRebuildsAtViewSize();
     void rebuildMessageBeforeAnyWidthChangeDoesNothing();
+    void rebuildMessageAfterHeightChangeDrawsOnTheView();
 
 private:
     void PressKey(int key); // through the main window, as the window system delivers it
@@ -673,6 +674,30 @@ void MainFrameTest::rebuildMessageRebuildsAtViewSize() {
     m_frame->OnRebuildBraid();
     QCOMPARE(QSize(Braid().m_nWidth, Braid().m_nHeight), recorded);
     QCOMPARE(Braid().m_notation.m_nLead, 0);
+}
+
+// A change of height alone records no size; the rebuild still draws on the view's last row.
+void MainFrameTest::rebuildMessageAfterHeightChangeDrawsOnTheView() {
+    // Colours for the working bells, so a band drawn can be told from none.
+    m_config->WriteFile(m_config->ReadFile() +
+                        "\n[Wavelength]\nBottom=460\nTop=620\nIntensity=1.23\nGamma=2.2\n"
+                        "Red X=0.67\nRed Y=0.33\nGreen X=0.21\nGreen Y=0.71\n"
+                        "Blue X=0.15\nBlue Y=0.06\nWhite X=0.3127\nWhite Y=0.3291\n");
+    const int width = Braid().m_nWidth;
+    for (int shorter : {60, -120}) { // shorter, then taller than at the last width change
+        m_frame->resize(m_frame->width(), m_frame->height() - shorter);
+        QTRY_COMPARE(Braid().m_nHeight, m_frame->View().height());
+        m_frame->OnRebuildBraid();
+        QCOMPARE(Braid().m_nWidth, width);
+        QCOMPARE(Braid().m_nBottom, m_frame->View().Surface().Height() - 1);
+        StepUntilRow(2);
+        const CDrawingSurface& surface = m_frame->View().Surface();
+        const int middle = Braid().m_nBells / 2; // a working bell, never black
+        QVERIFY(Braid().m_table[middle].colour != 0);
+        QCOMPARE(
+            surface.Pixel(middle * Braid().m_nZoom + Braid().m_nZoom / 2, surface.Height() - 1),
+            Braid().m_table[middle].colour);
+    }
 }
 
 // A frame never shown has had no change of width, so there is no size to rebuild at.

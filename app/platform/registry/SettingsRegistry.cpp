@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -168,8 +170,32 @@ QString UserSettingsFile() {
     return configDir + QStringLiteral("/Qerano/Vantrel.conf");
 }
 
+class SettingsKey;
+
+// Writes held back while a ScopedSettingsBatch lives. QSettings objects on one file share its
+// unwritten changes, so syncing any one of them writes everything held back, once.
+struct HeldWrites {
+    int depth = 0;                                // batches alive
+    std::set<SettingsKey*> keys;                  // open keys with changes held back
+    std::vector<std::unique_ptr<QSettings>> kept; // of keys closed meanwhile, kept unsynced
+};
+
+HeldWrites& Held() {
+    static HeldWrites held;
+    return held;
+}
+
 class SettingsKey : public RegistryKey {
 public:
+    ~SettingsKey() override {
+        // Closing would sync: keep the changes held back until the batch ends.
+        if (Held().keys.erase(this) != 0)
+            Held().kept.push_back(std::move(m_settings));
+    }
+
+    // Writes what this key holds back (and, with it, everything else on the file).
+    void SyncHeld() { m_settings->sync(); }
+
     SettingsKey(const QString& group, bool writable) {
         const QString fileName = UserSettingsFile();
         const QFileInfo info(fileName);
@@ -249,6 +275,10 @@ private:
     }
 
     LONG Flush() {
+        if (Held().depth > 0) {
+            Held().keys.insert(this);
+            return ERROR_SUCCESS;
+        }
         m_settings->sync();
         return m_settings->status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     }
@@ -259,6 +289,22 @@ private:
 };
 
 } // namespace
+
+ScopedSettingsBatch::ScopedSettingsBatch() {
+    ++Held().depth;
+}
+
+ScopedSettingsBatch::~ScopedSettingsBatch() {
+    HeldWrites& held = Held();
+    if (--held.depth > 0)
+        return;
+    if (!held.keys.empty())
+        (*held.keys.begin())->SyncHeld();
+    else if (!held.kept.empty())
+        held.kept.front()->sync();
+    held.keys.clear();
+    held.kept.clear(); // nothing left to write: closing them writes nothing more
+}
 
 std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, bool writable) {
     std::optional<QString> group = GroupOfPath(path);

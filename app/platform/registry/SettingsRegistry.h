@@ -25,4 +25,19 @@ public:
     std::unique_ptr<RegistryKey> OpenKey(const std::string& path, bool writable) override;
 };
 
+// While one lives, writes and deletes through the real store are held back from the file
+// (stores opened meanwhile in this process already read them) and reach it together, in one
+// write, when the last one ends; so another program never reads half of a set of changes.
+// Writes held back report success. Other stores (MemoryRegistry) are not affected.
+//
+//   { ScopedSettingsBatch batch; wavelength.Entry("Bottom").SetText(…);
+//     config.Entry("Treble Colour").SetText(…); }   // one write of both, here
+class ScopedSettingsBatch {
+public:
+    ScopedSettingsBatch();
+    ~ScopedSettingsBatch();
+    ScopedSettingsBatch(const ScopedSettingsBatch&) = delete;
+    ScopedSettingsBatch& operator=(const ScopedSettingsBatch&) = delete;
+};
+
 } // namespace platform
