@@ -273,7 +273,11 @@ void CZelqTestWindow::ShowResult() {
                         .arg(r.requested)
                         .arg(r.stage);
         m_pStatus->setText(text);
-        m_pNotation->setPlainText(FromBytes(r.notation));
+        // A runaway lead can be a megabyte long; its start says enough.
+        QString notation = FromBytes(r.notation.substr(0, kMaxNotationShown));
+        if (r.notation.size() > kMaxNotationShown)
+            notation += tr(" … (%1 characters in all)").arg(r.notation.size());
+        m_pNotation->setPlainText(notation);
         m_pEditor->SetErrorMark(-1);
         return;
     }
@@ -281,13 +285,16 @@ void CZelqTestWindow::ShowResult() {
     const QString before = m_pEditor->toPlainText().left(position);
     const int line = static_cast<int>(before.count(QLatin1Char('\n'))) + 1;
     const int column = static_cast<int>(position - before.lastIndexOf(QLatin1Char('\n')));
-    m_pStatus->setText(tr("<span style='color:#b00000'><b>Error %1:</b> %2</span> "
-                          "<a href='%3'>Scanning stopped at line %4, column %5.</a>")
-                           .arg(r.error)
-                           .arg(FromBytes(r.message).toHtmlEscaped())
-                           .arg(position)
-                           .arg(line)
-                           .arg(column));
+    QString text = tr("<span style='color:#b00000'><b>Error %1:</b> %2</span> "
+                      "<a href='%3'>Scanning stopped at line %4, column %5.</a>")
+                       .arg(r.error)
+                       .arg(FromBytes(r.message).toHtmlEscaped())
+                       .arg(position)
+                       .arg(line)
+                       .arg(column);
+    if (r.stage != r.requested)
+        text += tr(" Like Vantrel, it tried lower stages too; this is the run on %1.").arg(r.stage);
+    m_pStatus->setText(text);
     m_pNotation->clear();
     m_pEditor->SetErrorMark(position);
 }
@@ -305,10 +312,13 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
         m_pLeadSummary->setText(m_result.ok ? tr("No changes to ring.") : QString());
         return;
     }
-    m_pRows->setRowCount(static_cast<int>(lead.changes.size()) + 1);
+    const int shown = std::min(static_cast<int>(lead.changes.size()), kMaxRowsShown);
+    m_pRows->setRowCount(shown + 1);
     m_pRows->setItem(0, 1, Cell(FromBytes(lead.rounds)));
     int row = 1;
     for (const zelqtest::ChangeRow& change : lead.changes) {
+        if (row > shown)
+            break;
         QStringList notes;
         if (change.placeAboveStage)
             notes << tr("names a place above the stage");
@@ -326,7 +336,7 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
         ++row;
     }
     m_pRows->resizeColumnsToContents();
-    m_pLeadSummary->setText(
+    QString summary =
         lead.comesRound
             ? tr("Lead head <b>%1</b>; %2 leads in the plain course, which comes round after "
                  "%3 rows.")
@@ -335,7 +345,12 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
                   .arg(lead.courseLength)
             : tr("Lead head <b>%1</b>; the plain course does not come round within %2 rows.")
                   .arg(FromBytes(lead.leadHead))
-                  .arg(zelqtest::kMaxCourseRows));
+                  .arg(zelqtest::kMaxCourseRows);
+    if (shown < static_cast<int>(lead.changes.size()))
+        summary += tr(" The lead has %1 changes; the first %2 are listed.")
+                       .arg(lead.changes.size())
+                       .arg(shown);
+    m_pLeadSummary->setText(summary);
 }
 
 void CZelqTestWindow::ShowPicture() {
