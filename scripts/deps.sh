@@ -9,6 +9,7 @@ VANTREL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     dbus dbus-x11 xvfb xauth
+    imagemagick
 )
 
 vantrel_missing_packages() {

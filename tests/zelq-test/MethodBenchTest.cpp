@@ -3,11 +3,15 @@
 
 #include "MethodBench.h"
 
+#include "ConfigKeys.h"
+#include "Defaults.h"
 #include "Messages.h"
+#include "Registry.h"
 #include "support/TempConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace zelqtest;
@@ -21,13 +25,17 @@ const std::string kPlainBob = "@(\"Plain Bob\", 4, ~, 2)\n"
                               "'12'\n"
                               ".\n";
 
-// Settings of a user who shows the treble highlight, not the tenor.
-const std::string kSettings =
-    "[Config]\nDefaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\nZoom=12\n";
-
 class MethodBenchTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_config.WriteFile(kSettings); }
+    // The settings of a first start: the spectrum's defaults, the treble highlighted.
+    void SetUp() override {
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        ASSERT_TRUE(ApplyDefaults(config));
+        config.Entry("Show Treble").SetNumber(1);
+        config.Entry("Beep").SetNumber(0);
+    }
     TempConfigDir m_config;
 };
 
@@ -158,17 +166,23 @@ TEST_F(MethodBenchTest, coursePicture_isTheBraidsWithTheTrebleMarked) {
 
     CBraid reference; // the colours Vantrel gives these bells under these settings
     ASSERT_TRUE(reference.RebuildFromText(kPlainBob, 6));
-    const std::string& row = lead.changes[0].row; // "214365"
-    const int y = kZoom / 2;                      // inside the first change
-    for (int k = 0; k < 6; ++k) {
-        const int bell = row[k] - '1';
-        const std::uint32_t edge = picture.surface.Pixel(k * kZoom, y);
-        EXPECT_EQ(edge, reference.m_table[bell].colour) << "position " << k;
-        const std::uint32_t middle = picture.surface.Pixel(k * kZoom + kZoom / 2, y);
-        if (bell == 0)
-            EXPECT_EQ(middle, 0u) << "the treble's line";
-        else
-            EXPECT_EQ(middle, reference.m_table[bell].colour);
+    std::set<std::uint32_t> colours; // the bells are told apart by their colours
+    for (const BellColour& entry : reference.m_table)
+        colours.insert(entry.colour);
+    EXPECT_EQ(colours.size(), 6u);
+    const std::uint32_t trebleLine =
+        reference.m_table[0].colour == kDarkLine ? kLightLine : kDarkLine;
+    for (int change : {0, 1, 11}) {
+        const std::string& row = lead.changes[change].row; // "214365", "241635", …
+        const int y = change * kZoom + kZoom / 2;
+        for (int k = 0; k < 6; ++k) {
+            const int bell = row[k] - '1';
+            const std::uint32_t edge = picture.surface.Pixel(k * kZoom, y);
+            EXPECT_EQ(edge, reference.m_table[bell].colour) << "change " << change << " at " << k;
+            const std::uint32_t middle = picture.surface.Pixel(k * kZoom + kZoom / 2, y);
+            EXPECT_EQ(middle, bell == 0 ? trebleLine : reference.m_table[bell].colour)
+                << "change " << change << " at " << k;
+        }
     }
 }
 

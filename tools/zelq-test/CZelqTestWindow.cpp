@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -132,6 +133,7 @@ void CZelqTestWindow::setupPanes() {
     m_pRows->horizontalHeader()->setStretchLastSection(true);
     m_pRows->verticalHeader()->setVisible(false);
     m_pRows->setFont(m_pEditor->font());
+    m_pRows->verticalHeader()->setDefaultSectionSize(m_pEditor->fontMetrics().height() + 6);
     auto* lead = new QWidget;
     auto* leadLayout = new QVBoxLayout(lead);
     leadLayout->addWidget(m_pLeadSummary);
@@ -142,6 +144,8 @@ void CZelqTestWindow::setupPanes() {
     auto* pictureScroll = new QScrollArea;
     pictureScroll->setWidget(m_pPicture);
     pictureScroll->setWidgetResizable(true);
+    pictureScroll->setMinimumWidth(kPictureMinWidth + 2 * pictureScroll->frameWidth() +
+                                   pictureScroll->verticalScrollBar()->sizeHint().width());
 
     m_pTableFrom = new QSpinBox;
     m_pTableTo = new QSpinBox;
@@ -155,6 +159,7 @@ void CZelqTestWindow::setupPanes() {
     m_pStages->horizontalHeader()->setStretchLastSection(true);
     m_pStages->verticalHeader()->setVisible(false);
     m_pStages->setFont(m_pEditor->font());
+    m_pStages->verticalHeader()->setDefaultSectionSize(m_pEditor->fontMetrics().height() + 6);
     auto* stages = new QWidget;
     auto* stagesLayout = new QVBoxLayout(stages);
     auto* range = new QHBoxLayout;
@@ -168,8 +173,18 @@ void CZelqTestWindow::setupPanes() {
 
     auto* tabs = new QTabWidget;
     tabs->addTab(lead, tr("First lead"));
-    tabs->addTab(pictureScroll, tr("Plain course"));
     tabs->addTab(stages, tr("Stages"));
+    // The plain course stays in sight beside the rows and the table.
+    auto* course = new QWidget;
+    auto* courseLayout = new QVBoxLayout(course);
+    courseLayout->setContentsMargins(0, 0, 0, 0);
+    courseLayout->addWidget(new QLabel(tr("Plain course")));
+    courseLayout->addWidget(pictureScroll, 1);
+    auto* details = new QSplitter;
+    details->addWidget(tabs);
+    details->addWidget(course);
+    details->setStretchFactor(0, 3);
+    details->setStretchFactor(1, 1);
 
     auto* results = new QWidget;
     auto* resultsLayout = new QVBoxLayout(results);
@@ -180,7 +195,7 @@ void CZelqTestWindow::setupPanes() {
     resultsLayout->addLayout(stageRow);
     resultsLayout->addWidget(m_pStatus);
     resultsLayout->addWidget(m_pNotation);
-    resultsLayout->addWidget(tabs, 1);
+    resultsLayout->addWidget(details, 1);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(m_pEditor);
@@ -361,7 +376,11 @@ void CZelqTestWindow::ShowPicture() {
         m_pPicture->clear();
         return;
     }
-    m_pPicture->setPixmap(QPixmap::fromImage(ToImage(picture.surface)));
+    // A narrow braid is widened for the eye; every band keeps its own colour.
+    const QImage image = ToImage(picture.surface);
+    const int widen = std::max(1, kPictureMinWidth / std::max(image.width(), 1));
+    m_pPicture->setPixmap(QPixmap::fromImage(image.scaled(
+        image.width() * widen, image.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void CZelqTestWindow::StartStagesTable() {

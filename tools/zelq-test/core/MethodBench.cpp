@@ -23,6 +23,11 @@ std::string_view AsLoaded(std::string_view text) {
     return text.substr(0, std::min(text.find('\0'), CPlaceNotation::kMaxFileBytes));
 }
 
+// Red, green and blue added up: 0 for black, 0x2FD for white.
+int Brightness(std::uint32_t colour) {
+    return static_cast<int>((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF));
+}
+
 bool IsBlank(char c) {
     return c == '\r' || c == '\n' || c == ' ' || c == '\t'; // what the interpreter strips
 }
@@ -69,6 +74,13 @@ std::string CMethodBench::RowText() const {
         }
     }
     return row;
+}
+
+std::uint32_t CMethodBench::TrebleColour() const {
+    for (const BellColour& entry : m_braid.m_table)
+        if (entry.bell == 0)
+            return entry.colour;
+    return 0;
 }
 
 std::vector<int> CMethodBench::Permutation() const {
@@ -127,13 +139,16 @@ CoursePicture CMethodBench::DrawCourse(int zoom) {
                                      [](const BellColour& entry) { return entry.bell == 0; });
         treble.push_back(static_cast<int>(at - m_braid.m_table.begin()));
     }
-    // The treble's path as a dark line down the middle of its band.
+    // The treble's path as a line down the middle of its band, dark on a light treble and
+    // light on a dark one (the treble's own highlight colour may well be black).
+    const std::uint32_t colour = m_braid.m_table.empty() ? 0 : TrebleColour();
+    const std::uint32_t lineColour = Brightness(colour) > 0x180 ? kDarkLine : kLightLine;
     const int line = std::max(1, zoom / 3);
     for (int c = 0; c < changes; ++c) {
         const int x = treble[c] * zoom + (zoom - line) / 2;
         const int last = c + 1 == changes ? height : (c + 1) * zoom;
         for (int y = c * zoom; y < last; ++y)
-            picture.surface.FillSpan(x, x + line, y, 0x00000000);
+            picture.surface.FillSpan(x, x + line, y, lineColour);
     }
     return picture;
 }

@@ -25,6 +25,8 @@ inline constexpr int kHighestStage = 99; // … and highest
 inline constexpr std::int64_t kMaxCourseRows =
     1'000'000;                               // a longer plain course "does not come round"
 inline constexpr int kPictureChanges = 1200; // changes the course picture shows at most
+inline constexpr std::uint32_t kDarkLine = 0x00000000;  // the treble's line on a light treble
+inline constexpr std::uint32_t kLightLine = 0x00FFFFFF; // and on a dark one
 
 // The result for one requested stage, as Vantrel's loading gets it.
 struct MethodResult {
@@ -70,7 +72,8 @@ struct StageRow {
     bool comesRound = false;       // within kMaxCourseRows
 };
 
-// The plain course drawn by the braid model: changes top to bottom, the treble's path marked.
+// The plain course drawn by the braid model: changes top to bottom, the treble's path marked
+// by a line in the middle of its band.
 struct CoursePicture {
     CDrawingSurface surface; // logical rows top first; empty when nothing rang
     int zoom = 0;            // band width and change height, in pixels
@@ -96,6 +99,7 @@ private:
     bool Restart();                       // the last successful run again, back in rounds
     std::string RowText() const;          // the braid's current row in bell symbols
     std::vector<int> Permutation() const; // the braid's current row as bells from 0
+    std::uint32_t TrebleColour() const;   // the treble's band colour, 0x00BBGGRR
 
     std::string m_text;     // the text of the last Run, as loaded
     int m_requested = 0;    // the stage it asked for
