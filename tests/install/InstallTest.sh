@@ -21,7 +21,7 @@ prefix=$scratch/moved
 for file in bin/vantrel bin/zelq bin/zelq-test \
     share/applications/vantrel.desktop share/mime/packages/vantrel.xml \
     share/icons/hicolor/scalable/apps/vantrel.svg \
-    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md \
+    share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md share/doc/vantrel/zelq-test.png \
     share/vantrel/methods/order.txt; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done
