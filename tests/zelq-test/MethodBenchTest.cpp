@@ -132,6 +132,28 @@ TEST_F(MethodBenchTest, firstLead_flagsChangesThatCannotBeRung) {
     EXPECT_FALSE(lead.changes[0].placeAboveStage || lead.changes[0].unringable);
 }
 
+TEST_F(MethodBenchTest, firstLead_longLeadIsRungWholeAndListedInPart) {
+    CMethodBench bench;
+    ASSERT_TRUE(bench.Run("@(\"Long\", 2, ~, 1) !(1, 6001, 1, 'x') .", 6).ok);
+    const LeadWalk lead = bench.WalkFirstLead();
+    EXPECT_EQ(lead.leadLength, 6001);
+    EXPECT_EQ(lead.changes.size(), static_cast<std::size_t>(kMaxListedChanges));
+    EXPECT_EQ(lead.leadHead, "214365"); // an odd number of crosses
+    EXPECT_EQ(lead.leads, 2);
+    EXPECT_EQ(lead.courseLength, 12002);
+}
+
+TEST_F(MethodBenchTest, firstLead_aboveThirtyThreeBellsRowsAreNumbers) {
+    CMethodBench bench;
+    ASSERT_TRUE(bench.Run(kPlainBob, 34).ok);
+    const LeadWalk lead = bench.WalkFirstLead();
+    EXPECT_EQ(lead.rounds.substr(0, 12), "1 2 3 4 5 6 ");
+    EXPECT_EQ(lead.changes.size(), 68u);
+    EXPECT_EQ(lead.changes[1].notation, "{1}{34}");
+    EXPECT_EQ(lead.changes[0].row.substr(0, 8), "2 1 4 3 ");
+    EXPECT_EQ(lead.leads, 33);
+}
+
 TEST_F(MethodBenchTest, failedRun_walksAndDrawsNothing) {
     CMethodBench bench;
     ASSERT_TRUE(bench.Run(kPlainBob, 6).ok);

@@ -4,8 +4,12 @@
 
 #include "CZelqEditor.h"
 #include "CZelqTestWindow.h"
+#include "MessageBus.h"
 #include "Messages.h"
 #include "support/TempConfig.h"
+
+#include <QDBusConnection>
+#include <QSignalSpy>
 
 #include <QDropEvent>
 #include <QFile>
@@ -341,6 +345,26 @@ private slots:
         m_window->OnNew();
         QCOMPARE(m_nAsked, 2);
         QVERIFY(m_window->Editor().toPlainText().startsWith(QLatin1String("@(")));
+    }
+
+    // --- Ring in Vantrel ---
+
+    void ringInVantrel_savesAndHandsTheFileToTheRunningProgram() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus (run under dbus-run-session)");
+        platform::CMessageReceiver vantrel; // the running program's end of the bus
+        QVERIFY(vantrel.Listen());
+        QSignalSpy opened(&vantrel, &platform::CMessageReceiver::openMethods);
+        const QString path = m_files.filePath(QStringLiteral("ring.zelq"));
+        QVERIFY(WriteAll(path, "@(\"Old\", 2, ~, 1) 'x' .\n"));
+        QVERIFY(m_window->OpenFile(path));
+        TypeText(kPlainBob);
+        m_window->OnRingInVantrel();
+        QCOMPARE(ReadAll(path), kPlainBob.toUtf8()); // saved first
+        QVERIFY(!m_window->isWindowModified());
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toStringList(),
+                 QStringList{QFileInfo(path).absoluteFilePath()});
     }
 
 private:

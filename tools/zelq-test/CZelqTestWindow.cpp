@@ -327,13 +327,11 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
         m_pLeadSummary->setText(m_result.ok ? tr("No changes to ring.") : QString());
         return;
     }
-    const int shown = std::min(static_cast<int>(lead.changes.size()), kMaxRowsShown);
+    const int shown = static_cast<int>(lead.changes.size());
     m_pRows->setRowCount(shown + 1);
     m_pRows->setItem(0, 1, Cell(FromBytes(lead.rounds)));
     int row = 1;
     for (const zelqtest::ChangeRow& change : lead.changes) {
-        if (row > shown)
-            break;
         QStringList notes;
         if (change.placeAboveStage)
             notes << tr("names a place above the stage");
@@ -361,9 +359,9 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
             : tr("Lead head <b>%1</b>; the plain course does not come round within %2 rows.")
                   .arg(FromBytes(lead.leadHead))
                   .arg(zelqtest::kMaxCourseRows);
-    if (shown < static_cast<int>(lead.changes.size()))
+    if (shown < lead.leadLength)
         summary += tr(" The lead has %1 changes; the first %2 are listed.")
-                       .arg(lead.changes.size())
+                       .arg(lead.leadLength)
                        .arg(shown);
     m_pLeadSummary->setText(summary);
 }

@@ -27,7 +27,6 @@ public:
     static constexpr int kDebounceMs = 300; // typing pause before the text is run again
     static constexpr int kMaxRecentFiles = 8;
     static constexpr int kPictureMinWidth = 160; // a narrower course picture is widened
-    static constexpr int kMaxRowsShown = 5000;   // rows of a lead listed at most
     static constexpr std::size_t kMaxNotationShown = 100'000; // notation characters shown
 
     explicit CZelqTestWindow(QWidget* parent = nullptr);

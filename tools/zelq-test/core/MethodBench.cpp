@@ -100,14 +100,17 @@ LeadWalk CMethodBench::WalkFirstLead() {
     CDrawingSurface nowhere; // the walk is wanted here, not the picture
     for (const std::vector<int>& places : SplitChanges(m_braid.m_notation.m_changes)) {
         m_braid.Step(nowhere);
+        // A runaway lead may have a few hundred thousand changes: all are rung for the lead
+        // head, the first few thousand are kept to be listed.
+        if (++walk.leadLength > kMaxListedChanges)
+            continue;
         ChangeRow row{ChangeNotation(places, bells), RowText()};
         CheckChange(places, stage, row.placeAboveStage, row.unringable);
         walk.changes.push_back(std::move(row));
     }
     walk.leadHead = RowText();
     walk.leads = PermutationOrder(Permutation());
-    walk.courseLength =
-        SaturatingProduct(walk.leads, static_cast<std::int64_t>(walk.changes.size()));
+    walk.courseLength = SaturatingProduct(walk.leads, walk.leadLength);
     walk.comesRound = walk.courseLength <= kMaxCourseRows;
     return walk;
 }
@@ -171,7 +174,7 @@ StageRow CMethodBench::TableRow(std::string_view text, int stage) {
     }
     const LeadWalk lead = WalkFirstLead();
     row.accepted = true;
-    row.leadLength = static_cast<int>(lead.changes.size());
+    row.leadLength = lead.leadLength;
     row.leadHead = lead.leadHead;
     row.courseLength = lead.courseLength;
     row.comesRound = lead.comesRound;

@@ -23,8 +23,9 @@ namespace zelqtest {
 inline constexpr int kLowestStage = 2;   // stages the workbench offers, lowest …
 inline constexpr int kHighestStage = 99; // … and highest
 inline constexpr std::int64_t kMaxCourseRows =
-    1'000'000;                               // a longer plain course "does not come round"
-inline constexpr int kPictureChanges = 1200; // changes the course picture shows at most
+    1'000'000;                                 // a longer plain course "does not come round"
+inline constexpr int kPictureChanges = 1200;   // changes the course picture shows at most
+inline constexpr int kMaxListedChanges = 5000; // changes of a lead kept with their rows
 inline constexpr std::uint32_t kDarkLine = 0x00000000;  // the treble's line on a light treble
 inline constexpr std::uint32_t kLightLine = 0x00FFFFFF; // and on a dark one
 
@@ -52,7 +53,8 @@ struct ChangeRow {
 // The first lead and what follows from its lead head.
 struct LeadWalk {
     std::string rounds;             // the row before the first change
-    std::vector<ChangeRow> changes; // every change of the lead, in order
+    std::vector<ChangeRow> changes; // the lead's changes in order, the first kMaxListedChanges
+    std::int64_t leadLength = 0;    // changes in the lead, listed or not
     std::string leadHead;           // the row after the last change
     std::int64_t leads = 0;         // leads in the plain course: the lead head's order
     std::int64_t courseLength = 0;  // rows in the plain course: leads × lead length
@@ -66,7 +68,7 @@ struct StageRow {
     bool accepted = false;         // the interpreter wrote notation for this stage
     int error = 0;                 // its error when refused
     std::string message;           // that error's message
-    int leadLength = 0;            // changes in a lead
+    std::int64_t leadLength = 0;   // changes in a lead
     std::string leadHead;          // the row after the first lead
     std::int64_t courseLength = 0; // rows in the plain course
     bool comesRound = false;       // within kMaxCourseRows
