@@ -143,6 +143,20 @@ TEST_F(MethodBenchTest, firstLead_longLeadIsRungWholeAndListedInPart) {
     EXPECT_EQ(lead.courseLength, 12002);
 }
 
+TEST_F(MethodBenchTest, firstLead_runawayLeadIsListedInPartAndNotRung) {
+    CMethodBench bench;
+    ASSERT_TRUE(bench.Run("@(\"Runaway\", 2, ~, 1) !(1, 60001, 1, 'x') .", 6).ok);
+    const LeadWalk lead = bench.WalkFirstLead();
+    EXPECT_TRUE(lead.tooLong);
+    EXPECT_EQ(lead.leadLength, 60001);
+    EXPECT_EQ(lead.changes.size(), static_cast<std::size_t>(kMaxListedChanges));
+    EXPECT_EQ(lead.changes.back().row, "123456"); // an even number of crosses so far
+    EXPECT_TRUE(lead.leadHead.empty());
+    EXPECT_FALSE(lead.comesRound);
+    EXPECT_EQ(bench.DrawCourse(4).changes, 0);
+    EXPECT_EQ(bench.TableRow("@(\"Runaway\", 2, ~, 1) !(1, 60001, 1, 'x') .", 6).leadLength, 60001);
+}
+
 TEST_F(MethodBenchTest, firstLead_aboveThirtyThreeBellsRowsAreNumbers) {
     CMethodBench bench;
     ASSERT_TRUE(bench.Run(kPlainBob, 34).ok);

@@ -130,6 +130,7 @@ private slots:
         QCOMPARE(rows.item(0, 1)->text(), QStringLiteral("123456"));
         QCOMPARE(rows.item(1, 1)->text(), QStringLiteral("214365"));
         QCOMPARE(rows.item(12, 1)->text(), QStringLiteral("135264"));
+        QTRY_VERIFY(m_window->PictureDone());
         QVERIFY(!m_window->Picture().pixmap().isNull());
         QCOMPARE(m_window->Editor().ErrorMark(), -1);
         // Another stage runs at once.

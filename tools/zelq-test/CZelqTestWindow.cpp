@@ -255,6 +255,9 @@ void CZelqTestWindow::setupTimers() {
     connect(m_pStage, &QSpinBox::valueChanged, this, &CZelqTestWindow::RunNow);
     for (QSpinBox* box : {m_pTableFrom, m_pTableTo})
         connect(box, &QSpinBox::valueChanged, this, &CZelqTestWindow::StartStagesTable);
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(0);
+    connect(&m_pictureTimer, &QTimer::timeout, this, &CZelqTestWindow::ShowPicture);
     // Zero interval: a row each time the event loop is otherwise idle, so typing never waits.
     m_tableTimer.setInterval(0);
     connect(&m_tableTimer, &QTimer::timeout, this, &CZelqTestWindow::FillNextStageRow);
@@ -269,7 +272,10 @@ void CZelqTestWindow::RunNow() {
     m_result = m_bench.Run(text, m_pStage->value());
     ShowResult();
     ShowLead(m_bench.WalkFirstLead());
-    ShowPicture();
+    // The picture and the table follow in later turns of the event loop, so keys typed
+    // meanwhile are not kept waiting behind a long course.
+    m_pPicture->clear();
+    m_pictureTimer.start();
     StartStagesTable();
 }
 
@@ -350,7 +356,12 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
     }
     m_pRows->resizeColumnsToContents();
     QString summary =
-        lead.comesRound
+        lead.tooLong ? tr("The lead has %1 changes, more than the %2 rung here; the first %3 are "
+                          "listed.")
+                           .arg(lead.leadLength)
+                           .arg(zelqtest::kMaxWalkedChanges)
+                           .arg(shown)
+        : lead.comesRound
             ? tr("Lead head <b>%1</b>; %2 leads in the plain course, which comes round after "
                  "%3 rows.")
                   .arg(FromBytes(lead.leadHead))
@@ -359,7 +370,7 @@ void CZelqTestWindow::ShowLead(const zelqtest::LeadWalk& lead) {
             : tr("Lead head <b>%1</b>; the plain course does not come round within %2 rows.")
                   .arg(FromBytes(lead.leadHead))
                   .arg(zelqtest::kMaxCourseRows);
-    if (shown < lead.leadLength)
+    if (!lead.tooLong && shown < lead.leadLength)
         summary += tr(" The lead has %1 changes; the first %2 are listed.")
                        .arg(lead.leadLength)
                        .arg(shown);
@@ -402,7 +413,7 @@ void CZelqTestWindow::FillNextStageRow() {
     if (r.accepted) {
         m_pStages->setItem(row, 1, Cell(tr("accepted")));
         m_pStages->setItem(row, 2, Cell(QString::number(r.leadLength)));
-        m_pStages->setItem(row, 3, Cell(FromBytes(r.leadHead)));
+        m_pStages->setItem(row, 3, Cell(r.leadHead.empty() ? tr("—") : FromBytes(r.leadHead)));
         m_pStages->setItem(row, 4, Cell(Count(r.courseLength, r.comesRound)));
     } else {
         QTableWidgetItem* refused =

@@ -43,6 +43,7 @@ public:
     // Runs the text now rather than after the typing pause.
     void RunNow();
     bool StagesTableDone() const { return m_nTableNext > m_nTableTo; } // every row filled
+    bool PictureDone() const { return !m_pictureTimer.isActive(); }    // the course is drawn
 
     // Asked before unsaved changes are discarded: Save, Discard or Cancel. Tests replace it.
     std::function<int()> m_askDiscard;
@@ -106,6 +107,7 @@ private:
     QAction* m_pRingAction = nullptr;
 
     QTimer m_debounce;                   // restarted by each edit; runs the text when it fires
+    QTimer m_pictureTimer;               // draws the plain course after the result is shown
     QTimer m_tableTimer;                 // fills the stages table a row at a time
     zelqtest::CMethodBench m_bench;      // the result, first lead and picture
     zelqtest::CMethodBench m_tableBench; // the stages table

@@ -37,6 +37,7 @@ bool IsBlank(char c) {
 MethodResult CMethodBench::Run(std::string_view text, int stage) {
     m_text.assign(AsLoaded(text));
     m_requested = stage;
+    m_courseLength = -1;
     Zelq& zelq = m_braid.m_notation.m_zelq;
     zelq.m_strName.clear(); // a text without a header leaves the last method's name
     m_bLoaded = m_braid.RebuildFromText(m_text, stage);
@@ -98,32 +99,41 @@ LeadWalk CMethodBench::WalkFirstLead() {
     const std::string& bells = m_braid.m_notation.m_strBells;
     walk.rounds = RowText();
     CDrawingSurface nowhere; // the walk is wanted here, not the picture
-    for (const std::vector<int>& places : SplitChanges(m_braid.m_notation.m_changes)) {
+    const std::vector<std::vector<int>> changes = SplitChanges(m_braid.m_notation.m_changes);
+    walk.leadLength = static_cast<std::int64_t>(changes.size());
+    // A runaway text can write a lead of a few hundred thousand changes. Real leads are far
+    // shorter; such a lead is only listed in part, so the window never waits long for it.
+    walk.tooLong = walk.leadLength > kMaxWalkedChanges;
+    const std::size_t rung = walk.tooLong ? kMaxListedChanges : changes.size();
+    for (std::size_t c = 0; c < rung; ++c) {
         m_braid.Step(nowhere);
-        // A runaway lead may have a few hundred thousand changes: all are rung for the lead
-        // head, the first few thousand are kept to be listed.
-        if (++walk.leadLength > kMaxListedChanges)
-            continue;
-        ChangeRow row{ChangeNotation(places, bells), RowText()};
-        CheckChange(places, stage, row.placeAboveStage, row.unringable);
+        if (c >= static_cast<std::size_t>(kMaxListedChanges))
+            continue; // rung for the lead head, not listed
+        ChangeRow row{ChangeNotation(changes[c], bells), RowText()};
+        CheckChange(changes[c], stage, row.placeAboveStage, row.unringable);
         walk.changes.push_back(std::move(row));
+    }
+    if (walk.tooLong) {
+        m_courseLength = 0;
+        return walk;
     }
     walk.leadHead = RowText();
     walk.leads = PermutationOrder(Permutation());
     walk.courseLength = SaturatingProduct(walk.leads, walk.leadLength);
     walk.comesRound = walk.courseLength <= kMaxCourseRows;
+    m_courseLength = walk.courseLength;
     return walk;
 }
 
 CoursePicture CMethodBench::DrawCourse(int zoom) {
     CoursePicture picture;
-    const LeadWalk lead = WalkFirstLead();
-    if (lead.changes.empty() || !Restart())
+    if (m_courseLength < 0)
+        WalkFirstLead(); // the course's length follows from the lead head
+    if (m_courseLength <= 0 || !Restart())
         return picture;
     zoom = std::max(zoom, 1);
     const int stage = m_braid.m_nBells;
-    const int changes =
-        static_cast<int>(std::min<std::int64_t>(lead.courseLength, kPictureChanges));
+    const int changes = static_cast<int>(std::min<std::int64_t>(m_courseLength, kPictureChanges));
     // An odd stage shows a column beside the last bell, as the window does.
     const int width = (stage + stage % 2) * zoom;
     const int height = changes * zoom + 1; // change c fills rows c × zoom to (c + 1) × zoom

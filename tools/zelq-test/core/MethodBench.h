@@ -23,9 +23,10 @@ namespace zelqtest {
 inline constexpr int kLowestStage = 2;   // stages the workbench offers, lowest …
 inline constexpr int kHighestStage = 99; // … and highest
 inline constexpr std::int64_t kMaxCourseRows =
-    1'000'000;                                 // a longer plain course "does not come round"
-inline constexpr int kPictureChanges = 1200;   // changes the course picture shows at most
-inline constexpr int kMaxListedChanges = 5000; // changes of a lead kept with their rows
+    1'000'000;                                   // a longer plain course "does not come round"
+inline constexpr int kPictureChanges = 1200;     // changes the course picture shows at most
+inline constexpr int kMaxListedChanges = 5000;   // changes of a lead kept with their rows
+inline constexpr int kMaxWalkedChanges = 50'000; // a longer lead is listed in part, not rung
 inline constexpr std::uint32_t kDarkLine = 0x00000000;  // the treble's line on a light treble
 inline constexpr std::uint32_t kLightLine = 0x00FFFFFF; // and on a dark one
 
@@ -55,6 +56,7 @@ struct LeadWalk {
     std::string rounds;             // the row before the first change
     std::vector<ChangeRow> changes; // the lead's changes in order, the first kMaxListedChanges
     std::int64_t leadLength = 0;    // changes in the lead, listed or not
+    bool tooLong = false;           // more than kMaxWalkedChanges: no lead head, no course
     std::string leadHead;           // the row after the last change
     std::int64_t leads = 0;         // leads in the plain course: the lead head's order
     std::int64_t courseLength = 0;  // rows in the plain course: leads × lead length
@@ -103,10 +105,11 @@ private:
     std::vector<int> Permutation() const; // the braid's current row as bells from 0
     std::uint32_t TrebleColour() const;   // the treble's band colour, 0x00BBGGRR
 
-    std::string m_text;     // the text of the last Run, as loaded
-    int m_requested = 0;    // the stage it asked for
-    bool m_bLoaded = false; // the last Run rang
-    CBraid m_braid;         // loads, rings and colours the method
+    std::string m_text;               // the text of the last Run, as loaded
+    int m_requested = 0;              // the stage it asked for
+    bool m_bLoaded = false;           // the last Run rang
+    std::int64_t m_courseLength = -1; // rows of its plain course; −1 until its lead is walked
+    CBraid m_braid;                   // loads, rings and colours the method
 };
 
 // Splits a change list into its changes, as the braid's walk takes them: a cross is {0}, and a
