@@ -348,6 +348,21 @@ private slots:
         QVERIFY(m_window->Editor().toPlainText().startsWith(QLatin1String("@(")));
     }
 
+    void recentFiles_newestFirstAndKeptForTheNextStart() {
+        QStringList paths;
+        for (const char* name : {"a.zelq", "b.zelq"}) {
+            paths << m_files.filePath(QString::fromLatin1(name));
+            QVERIFY(WriteAll(paths.back(), "@(\"R\", 2, ~, 1) 'x' .\n"));
+        }
+        QVERIFY(m_window->OpenFile(paths[0]));
+        QVERIFY(m_window->OpenFile(paths[1]));
+        QVERIFY(m_window->OpenFile(paths[0])); // again: moves to the front, not added twice
+        QCOMPARE(m_window->RecentFiles(), (QStringList{paths[0], paths[1]}));
+        const QString saved = m_files.filePath(QStringLiteral("c.zelq"));
+        QVERIFY(m_window->SaveTo(saved));
+        QCOMPARE(CZelqTestWindow().RecentFiles(), (QStringList{saved, paths[0], paths[1]}));
+    }
+
     // --- Ring in Vantrel ---
 
     void ringInVantrel_savesAndHandsTheFileToTheRunningProgram() {

@@ -518,19 +518,36 @@ void CZelqTestWindow::ShowTitle() {
     setWindowModified(m_pEditor->document()->isModified());
 }
 
+namespace {
+
+std::string RecentName(int k) {
+    return "Recent File " + std::to_string(k);
+}
+
+} // namespace
+
+QStringList CZelqTestWindow::RecentFiles() const {
+    QStringList recent;
+    CRegistry settings;
+    if (!settings.Open(platform::HKEY_CURRENT_USER, kToolKey, platform::KEY_QUERY_VALUE))
+        return recent;
+    for (int k = 1; k <= kMaxRecentFiles; ++k) {
+        const QString path = QString::fromUtf8(settings.Entry(RecentName(k)).Text());
+        if (!path.isEmpty() && !recent.contains(path))
+            recent << path;
+    }
+    return recent;
+}
+
 void CZelqTestWindow::AddRecent(const QString& path) {
+    QStringList recent = RecentFiles();
+    recent.removeAll(path);
+    recent.prepend(path);
     CRegistry settings;
     if (!settings.Open(platform::HKEY_CURRENT_USER, kToolKey, kReadWrite))
         return;
-    QStringList recent{path};
     for (int k = 1; k <= kMaxRecentFiles; ++k) {
-        const QString entry =
-            QString::fromUtf8(settings.Entry("Recent File " + std::to_string(k)).Text());
-        if (!entry.isEmpty() && !recent.contains(entry))
-            recent << entry;
-    }
-    for (int k = 1; k <= kMaxRecentFiles; ++k) {
-        CRegEntry& entry = settings.Entry("Recent File " + std::to_string(k));
+        CRegEntry& entry = settings.Entry(RecentName(k));
         if (k <= recent.size())
             entry.SetText(recent[k - 1].toStdString());
         else if (entry.Exists())
@@ -541,18 +558,11 @@ void CZelqTestWindow::AddRecent(const QString& path) {
 
 void CZelqTestWindow::FillRecentMenu() {
     m_pRecentMenu->clear();
-    CRegistry settings;
-    if (settings.Open(platform::HKEY_CURRENT_USER, kToolKey, platform::KEY_QUERY_VALUE)) {
-        for (int k = 1; k <= kMaxRecentFiles; ++k) {
-            const QString path =
-                QString::fromUtf8(settings.Entry("Recent File " + std::to_string(k)).Text());
-            if (path.isEmpty())
-                continue;
-            m_pRecentMenu->addAction(path, this, [this, path] {
-                if (MaybeDiscard())
-                    OpenFile(path);
-            });
-        }
+    for (const QString& path : RecentFiles()) {
+        m_pRecentMenu->addAction(path, this, [this, path] {
+            if (MaybeDiscard())
+                OpenFile(path);
+        });
     }
     m_pRecentMenu->setEnabled(!m_pRecentMenu->isEmpty());
 }

@@ -59,6 +59,7 @@ public:
     QTableWidget& Stages() { return *m_pStages; }
     QLabel& Picture() { return *m_pPicture; }
     const QString& FilePath() const { return m_path; } // empty for a new text
+    QStringList RecentFiles() const; // the files opened or saved last, newest first
     const zelqtest::MethodResult& Result() const { return m_result; }
 
 public slots:
