@@ -83,6 +83,7 @@ public:
     void FillMethodList(); // "None", then the catalogue's methods in number order
     void OnDropFiles(const QStringList& paths); // local files dropped or named, in order
     void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
+    static QStringList CommandLinePaths(const QStringList& arguments); // its FILEs, full paths
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
     // --- Outside tools (CMainFrameTools.cpp) ---

@@ -49,7 +49,7 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
     }
 }
 
-void CMainFrame::OpenCommandLineFiles(const QStringList& arguments) {
+QStringList CMainFrame::CommandLinePaths(const QStringList& arguments) {
     QStringList paths;
     bool optionsEnd = false;
     for (const QString& argument : arguments) {
@@ -59,6 +59,11 @@ void CMainFrame::OpenCommandLineFiles(const QStringList& arguments) {
             paths << QFileInfo(argument).absoluteFilePath(); // the catalogue keeps full paths
         }
     }
+    return paths;
+}
+
+void CMainFrame::OpenCommandLineFiles(const QStringList& arguments) {
+    const QStringList paths = CommandLinePaths(arguments);
     if (!paths.isEmpty()) {
         OnDropFiles(paths);
     }

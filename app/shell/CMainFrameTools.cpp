@@ -13,6 +13,9 @@ void CMainFrame::setupMessages() {
             &CMainFrame::OnZelqTestEnded);
     connect(&m_messages, &platform::CMessageReceiver::colourToolEnded, this,
             &CMainFrame::OnColourToolEnded);
+    // Files handed over by zelq-test or by a second `vantrel FILE…`: taken as a drop.
+    connect(&m_messages, &platform::CMessageReceiver::openMethods, this,
+            &CMainFrame::OnDropFiles);
     m_messages.Listen(); // without a bus, or beside another running copy, nobody can post
 }
 

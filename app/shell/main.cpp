@@ -1,6 +1,8 @@
 // vantrel: a message to the running program, or a headless mode, when the command line asks
 // for one; otherwise the program.
+#include "CMainFrame.h"
 #include "CVantrel2App.h"
+#include "MessageBus.h"
 #include "PostCommand.h"
 #include "RunHeadless.h"
 
@@ -12,6 +14,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = RunHeadless(argc, argv))
         return *code;
     QApplication application(argc, argv);
+    // `vantrel FILE…` beside a running Vantrel: that window takes the files, as a drop, and
+    // this process ends; a second window could not take the bus name.
+    const QStringList files = CMainFrame::CommandLinePaths(QCoreApplication::arguments().mid(1));
+    if (!files.isEmpty() && platform::HandOverMethods(files))
+        return 0;
     CVantrel2App app;
     return app.InitInstance() ? 0 : 1;
 }

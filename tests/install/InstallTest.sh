@@ -18,10 +18,11 @@ fail() {
 mv "$scratch/first" "$scratch/moved" # the programs must not depend on where they were installed
 prefix=$scratch/moved
 
-for file in bin/vantrel bin/zelq bin/tintrax \
+for file in bin/vantrel bin/zelq bin/tintrax bin/zelq-test \
     share/applications/vantrel.desktop share/mime/packages/vantrel.xml \
     share/icons/hicolor/scalable/apps/vantrel.svg \
     share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md share/doc/vantrel/tintrax.png \
+    share/doc/vantrel/zelq-test.png \
     share/vantrel/methods/order.txt; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done
@@ -31,7 +32,7 @@ library=$(find "$prefix/lib" -maxdepth 1 -name 'libzelq.so.*.*' | head -n 1)
 soname=$(objdump -p "$library" | awk '/SONAME/ { print $2 }')
 [ -n "$soname" ] && [ -e "$prefix/lib/$soname" ] || fail "libzelq has no SONAME link ($soname)"
 
-for program in vantrel zelq; do
+for program in vantrel zelq zelq-test; do
     headers=$(objdump -p "$prefix/bin/$program")
     grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' <<<"$headers" ||
         fail "$program finds no libraries beside its own bin/"

@@ -239,6 +239,39 @@ TEST(InterpreterEntry, eachCallStartsFromFreshRunState) {
     EXPECT_EQ(zelq.m_nPos, 0);
 }
 
+// m_nStopPos: where scanning stopped, in the stripped text, kept although finalisation moves
+// m_nPos back to 0. A failing command leaves it on the character that failed.
+TEST(InterpreterEntry, stopPositionIsWhereScanningStopped) {
+    struct StopCase {
+        std::string text; // as stored; the position counts in the stripped text
+        int stage;
+        int error;
+        int stopPos;
+    };
+    const StopCase cases[] = {
+        {H + "'x16'Q.", 6, Zelq::kUnknownCommand, 17},       // on the Q
+        {H + " 'x16'\n  Q .", 6, Zelq::kUnknownCommand, 17}, // blanks do not count
+        {"x.", 6, Zelq::kHeaderMissing, 0},
+        {"@(\"A\",4,~,2)'x'.", 5, Zelq::kStageRefused, -1}, // somewhere in the header
+        {H + "'x16'", 6, Zelq::kEndOfText, 17},             // at the end of the text
+        {H + "!(1,2,0,'x').", 6, Zelq::kZeroLoopStep, 19},  // after the step
+    };
+    for (const StopCase& c : cases) {
+        Zelq zelq;
+        const Outcome outcome = Process(zelq, c.text, c.stage);
+        EXPECT_EQ(outcome.result, 0) << c.text;
+        EXPECT_EQ(outcome.error, c.error) << c.text;
+        if (c.stopPos >= 0) {
+            EXPECT_EQ(zelq.m_nStopPos, c.stopPos) << c.text;
+        }
+        EXPECT_GE(zelq.m_nStopPos, 0) << c.text;
+        EXPECT_LE(zelq.m_nStopPos, zelq.m_nLength) << c.text;
+    }
+    Zelq zelq; // a successful run stops on its end command
+    ASSERT_EQ(Process(zelq, H + "'x'.", 6).result, 1);
+    EXPECT_EQ(zelq.m_strText[zelq.m_nStopPos], '.');
+}
+
 TEST(InterpreterMirror, itemsOfAnEarlierRunAreNotReflected) {
     Zelq zelq;
     EXPECT_EQ(Process(zelq, H + "\\('x14').", 6).notation, "x14");

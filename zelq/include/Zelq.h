@@ -148,6 +148,8 @@ public:
     ExpressionParser<int> m_parser;    // the expression evaluator
     int m_nTopPlace = 0;               // finalisation: last place read in the current change
     int m_nStepsLeft = 0;              // library's own: scanning steps this call may still take
+    int m_nStopPos = 0;                // library's own: m_nPos where this call stopped scanning,
+                                       // an index into the stripped m_strText
 
 private:
     // Internal operations, defined in the library (not exported).

@@ -28,19 +28,27 @@ int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
     m_nTopPlace = 0;
     m_nStepsLeft = kStepLimit;
 
+    m_nStopPos = 0;
+
+    // Finalisation reuses m_nPos, so where scanning stopped is kept for the caller first: an
+    // editor marks it beside the error.
     char c;
     if (!NextChar(c, false)) {
+        m_nStopPos = m_nPos;
         return 0;
     }
     if (m_strText[m_nPos] != '@') {
         m_nError = kHeaderMissing;
+        m_nStopPos = m_nPos;
         return 0;
     }
     if (!ParseHeader()) {
+        m_nStopPos = m_nPos;
         return 0;
     }
     while (ExecuteCommand()) {
     }
+    m_nStopPos = m_nPos;
     Finalise();
     return m_nResult;
 }

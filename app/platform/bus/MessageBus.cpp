@@ -42,4 +42,23 @@ void CMessageReceiver::ColourToolEnded() {
     QMetaObject::invokeMethod(this, &CMessageReceiver::colourToolEnded, Qt::QueuedConnection);
 }
 
+void CMessageReceiver::OpenMethods(const QStringList& paths) {
+    QMetaObject::invokeMethod(
+        this, [this, paths] { emit openMethods(paths); }, Qt::QueuedConnection);
+}
+
+QDBusMessage OpenMethodsCall(const QStringList& paths) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
+                                                       QString::fromLatin1(kOpenMethods));
+    call << paths;
+    return call;
+}
+
+bool HandOverMethods(const QStringList& paths) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kBusService).value())
+        return false;
+    return bus.call(OpenMethodsCall(paths)).type() == QDBusMessage::ReplyMessage;
+}
+
 } // namespace platform

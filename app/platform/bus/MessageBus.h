@@ -7,8 +7,10 @@
 //             org.qerano.Vantrel.MainFrame.RebuildBraid   (one line)
 // or `vantrel --post 0x8001`.
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -26,6 +28,18 @@ inline constexpr BusMessage kBusMessages[] = {
     {0x8003, "ColourToolEnded"}, // the colour tool has ended
 };
 
+// Method files for the running program, method "OpenMethods" with an array of full paths
+// (signature "as"): taken as a drop of those files, so one new file is catalogued and selected.
+inline constexpr char kOpenMethods[] = "OpenMethods";
+
+// The call that hands `paths` to the running program; send it with QDBusConnection::call or
+// asyncCall. An error reply (no program holds the name) means nobody took them.
+QDBusMessage OpenMethodsCall(const QStringList& paths);
+
+// Hands `paths` to the running program and waits for its answer; false when there is no session
+// bus or no running program took them. `vantrel FILE…` uses it to stay a single instance.
+bool HandOverMethods(const QStringList& paths);
+
 // The main window's end of the bus. Each method call is answered at once and its signal is
 // delivered afterwards from the event loop, as a posted window message would be.
 class CMessageReceiver : public QObject {
@@ -41,14 +55,16 @@ public:
     bool Listen();
 
 public slots:
-    Q_SCRIPTABLE void RebuildBraid();    // 0x8001
-    Q_SCRIPTABLE void ZelqTestEnded();   // 0x8002
-    Q_SCRIPTABLE void ColourToolEnded(); // 0x8003
+    Q_SCRIPTABLE void RebuildBraid();                        // 0x8001
+    Q_SCRIPTABLE void ZelqTestEnded();                       // 0x8002
+    Q_SCRIPTABLE void ColourToolEnded();                     // 0x8003
+    Q_SCRIPTABLE void OpenMethods(const QStringList& paths); // method files to add and select
 
 signals:
-    void rebuildBraid();    // 0x8001 arrived
-    void zelqTestEnded();   // 0x8002 arrived
-    void colourToolEnded(); // 0x8003 arrived
+    void rebuildBraid();                        // 0x8001 arrived
+    void zelqTestEnded();                       // 0x8002 arrived
+    void colourToolEnded();                     // 0x8003 arrived
+    void openMethods(const QStringList& paths); // OpenMethods arrived
 
 private:
     bool m_bListening = false; // the name and object are ours

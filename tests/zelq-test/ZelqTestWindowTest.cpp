@@ -1,0 +1,408 @@
+// The Zelq Test window on the offscreen platform: a typed method shows its notation and lead
+// head, an error its code, message and place, the stages table agrees with the zelq tool, and
+// files are read safely and written atomically.
+
+#include "CZelqEditor.h"
+#include "CZelqTestWindow.h"
+#include "MessageBus.h"
+#include "Messages.h"
+#include "support/TempConfig.h"
+
+#include <QDBusConnection>
+#include <QSignalSpy>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPlainBob = QStringLiteral("@(\"Plain Bob\", 4, ~, 2)\n"
+                                         "\\( !(1, n/2-1, 1, 'x1[n]') 'x' )\n"
+                                         "'1[n]'\n"
+                                         "/\n"
+                                         "'12'\n"
+                                         ".\n");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+struct ToolRun {
+    int status = -1;
+    QString out; // standard output, trimmed
+    QString err; // standard error, trimmed
+};
+
+ToolRun RunZelqTool(const QString& file, int stage) {
+    QProcess zelq;
+    zelq.start(QStringLiteral(ZELQ_TOOL),
+               {QStringLiteral("--stage"), QString::number(stage), file});
+    if (!zelq.waitForFinished(20000))
+        return {};
+    return {zelq.exitCode(), QString::fromUtf8(zelq.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(zelq.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+class ZelqTestWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempConfigDir> m_config;
+    std::unique_ptr<CZelqTestWindow> m_window;
+    QTemporaryDir m_files;
+    int m_nAsked = 0; // questions about unsaved changes
+
+    // Types `text` in place of the editor's and waits for the run after the typing pause.
+    void TypeText(const QString& text) {
+        CZelqEditor& editor = m_window->Editor();
+        editor.selectAll();
+        QTest::keyClick(&editor, Qt::Key_Delete);
+        // A newline is typed as Return; the editor indents nothing by itself.
+        const QStringList lines = text.split('\n');
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (k > 0)
+                QTest::keyClick(&editor, Qt::Key_Return);
+            QTest::keyClicks(&editor, lines[k]);
+        }
+        QCOMPARE(editor.toPlainText(), text);
+    }
+
+private slots:
+    void init() {
+        m_config = std::make_unique<TempConfigDir>();
+        m_config->WriteFile("[Config]\nDefaults=1\nBeep=0\nShow Treble=1\nShow Tenor=0\n");
+        m_window = std::make_unique<CZelqTestWindow>();
+        m_nAsked = 0;
+        m_window->m_askDiscard = [this] {
+            ++m_nAsked;
+            return static_cast<int>(QMessageBox::Discard);
+        };
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_config.reset();
+    }
+
+    // --- The result ---
+
+    void typedMethod_showsNotationAndLeadHead() {
+        m_window->StageBox().setValue(6);
+        TypeText(kPlainBob);
+        // Not while typing; after the pause, without anything else happening.
+        QCOMPARE(m_window->Result().name, std::string("NewMethod"));
+        QTRY_COMPARE(m_window->Result().name, std::string("PlainBob"));
+        QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x16x16x16x16x16x12"));
+        QVERIFY2(m_window->Status().text().contains(QLatin1String("PlainBob")),
+                 qPrintable(m_window->Status().text()));
+        QVERIFY(m_window->LeadSummary().text().contains(QLatin1String("135264")));
+        QVERIFY(m_window->LeadSummary().text().contains(QLatin1String("5 leads")));
+        QTableWidget& rows = m_window->Rows();
+        QCOMPARE(rows.rowCount(), 13); // rounds and twelve changes
+        QCOMPARE(rows.item(0, 1)->text(), QStringLiteral("123456"));
+        QCOMPARE(rows.item(1, 1)->text(), QStringLiteral("214365"));
+        QCOMPARE(rows.item(12, 1)->text(), QStringLiteral("135264"));
+        QTRY_VERIFY(m_window->PictureDone());
+        QVERIFY(!m_window->Picture().pixmap().isNull());
+        QCOMPARE(m_window->Editor().ErrorMark(), -1);
+        // Another stage runs at once.
+        m_window->StageBox().setValue(8);
+        QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x18x18x18x18x18x18x18x12"));
+    }
+
+    void error_showsCodeMessageAndPlace_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mark"); // position in the editor's text
+        QTest::newRow("unknown command")
+            << QStringLiteral("@(\"Broken\", 2, ~, 1) 'x16' Q .") << 11 << 27;
+        QTest::newRow("on a later line")
+            << QStringLiteral("@(\"B\", 2, ~, 1)\n'x16'\n  !(1, 2, 0, 'x') .") << 8
+            << 33; // the comma after the step
+        QTest::newRow("no header") << QStringLiteral("{ header? } 'x' .") << 10 << 0;
+    }
+
+    void error_showsCodeMessageAndPlace() {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(int, mark);
+        m_window->StageBox().setValue(6);
+        m_window->Editor().setPlainText(text);
+        m_window->RunNow();
+        QCOMPARE(m_window->Result().error, code);
+        const QString status = m_window->Status().text();
+        QVERIFY2(status.contains(QStringLiteral("Error %1:").arg(code)), qPrintable(status));
+        const QString message = QString::fromUtf8(res::ZelqMessage(code).data());
+        QVERIFY2(status.contains(message.toHtmlEscaped()), qPrintable(status));
+        QVERIFY(m_window->Notation().toPlainText().isEmpty());
+        QCOMPARE(m_window->Editor().ErrorMark(), mark);
+        // Clicking the message puts the cursor on the place.
+        m_window->Editor().moveCursor(QTextCursor::End);
+        const QRegularExpression link(QStringLiteral("href='(\\d+)'"));
+        const QRegularExpressionMatch match = link.match(status);
+        QVERIFY(match.hasMatch());
+        emit m_window->Status().linkActivated(match.captured(1));
+        QCOMPARE(m_window->Editor().textCursor().position(), mark);
+    }
+
+    void refusedStage_saysWhichStageRings() {
+        m_window->StageBox().setValue(7);
+        m_window->Editor().setPlainText(QStringLiteral("@(\"Even\", 4, ~, 2) 'x14' ."));
+        m_window->RunNow();
+        QCOMPARE(m_window->Result().stage, 6);
+        QVERIFY(m_window->Status().text().contains(QLatin1String("refuses 7")));
+        QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x14"));
+    }
+
+    void runawayText_isStoppedByTheInterpreter() {
+        m_window->Editor().setPlainText(
+            QStringLiteral("@(\"R\", 2, ~, 1) !(1, 2147483647, 1, !(1, 2147483647, 1, 'x')) ."));
+        m_window->RunNow();
+        QCOMPARE(m_window->Result().error, 13);
+        QTRY_VERIFY(m_window->StagesTableDone());
+    }
+
+    void highlighting_tellsPartsApart() {
+        m_window->Editor().setPlainText(QStringLiteral("@(\"A\", 2, ~, 1) { note } 'x[n]' ."));
+        const QList<QTextLayout::FormatRange> formats =
+            m_window->Editor().document()->firstBlock().layout()->formats();
+        const auto colourAt = [&](int position) {
+            for (const QTextLayout::FormatRange& range : formats)
+                if (position >= range.start && position < range.start + range.length)
+                    return range.format.foreground().color();
+            return QColor();
+        };
+        const QColor header = colourAt(0), number = colourAt(7), comment = colourAt(18),
+                     notation = colourAt(25), variable = colourAt(28);
+        for (const QColor& colour : {header, number, comment, notation, variable})
+            QVERIFY(colour.isValid());
+        const QList<QColor> all{header, number, comment, notation, variable};
+        for (int i = 0; i < all.size(); ++i)
+            for (int j = i + 1; j < all.size(); ++j)
+                QVERIFY2(all[i] != all[j], qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+
+    // --- The stages table ---
+
+    void stagesTable_agreesWithTheZelqTool() {
+        const QString file = QStringLiteral(VANTREL_METHODS "/plain-bob.zelq");
+        QVERIFY(m_window->OpenFile(file));
+        QTRY_VERIFY(m_window->StagesTableDone());
+        QTableWidget& stages = m_window->Stages();
+        QCOMPARE(stages.rowCount(), 14); // 3 to 16
+        int accepted = 0;
+        for (int row = 0; row < stages.rowCount(); ++row) {
+            const int stage = stages.item(row, 0)->text().toInt();
+            QCOMPARE(stage, 3 + row);
+            const ToolRun tool = RunZelqTool(file, stage);
+            const QString result = stages.item(row, 1)->text();
+            if (tool.status == 0) {
+                ++accepted;
+                QCOMPARE(result, QStringLiteral("accepted"));
+                // The tool's notation has as many changes as the lead is long.
+                QCOMPARE(stages.item(row, 2)->text().toInt(), LeadLength(tool.out));
+            } else {
+                QCOMPARE(tool.status, 1);
+                const QRegularExpression code(QStringLiteral("\\(error (\\d+)\\)$"));
+                const QRegularExpressionMatch match = code.match(tool.err);
+                QVERIFY2(match.hasMatch(), qPrintable(tool.err));
+                QVERIFY2(
+                    result.startsWith(QStringLiteral("refused: error %1,").arg(match.captured(1))),
+                    qPrintable(result));
+            }
+        }
+        QVERIFY(accepted >= 12); // Plain Bob rings from four bells up
+        // A narrower range is one row per stage.
+        m_window->TableFrom().setValue(5);
+        m_window->TableTo().setValue(6);
+        QTRY_VERIFY(m_window->StagesTableDone());
+        QCOMPARE(stages.rowCount(), 2);
+    }
+
+    // --- Files ---
+
+    void save_isAtomic() {
+        const QString path = m_files.filePath(QStringLiteral("atomic.zelq"));
+        const QString link = m_files.filePath(QStringLiteral("old-copy.zelq"));
+        QVERIFY(WriteAll(path, "old text"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()),
+                 0);
+        TypeText(kPlainBob);
+        QVERIFY(m_window->isWindowModified());
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1String("[*]"))); // Qt shows the marker
+        QVERIFY(m_window->SaveTo(path));
+        // The new text is a new file renamed over the old one: the old one was never written
+        // in place, so its other name still holds it whole.
+        QCOMPARE(ReadAll(path), kPlainBob.toUtf8());
+        QCOMPARE(ReadAll(link), QByteArray("old text"));
+        QVERIFY(!m_window->isWindowModified());
+        QVERIFY(m_window->windowTitle().startsWith(QLatin1String("Zelq Test - atomic.zelq")));
+        // A file that cannot be written leaves everything as it was.
+        TypeText(QStringLiteral("changed"));
+        QVERIFY(!m_window->SaveTo(m_files.filePath(QStringLiteral("no-such-dir/x.zelq"))));
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->FilePath(), QFileInfo(path).absoluteFilePath());
+    }
+
+    void open_refusesWhatIsNotARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("device") << "device";
+        QTest::newRow("missing") << "missing";
+    }
+
+    void open_refusesWhatIsNotARegularFile() {
+        QFETCH(QString, kind);
+        QString path = m_files.filePath(kind);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("directory"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("device"))
+            path = QStringLiteral("/dev/zero");
+        m_window->Editor().setPlainText(kPlainBob);
+        m_window->Editor().document()->setModified(false);
+        // A FIFO with no writer would hold a blocking open for ever; this returns at once.
+        QVERIFY(!m_window->OpenFile(path));
+        QCOMPARE(m_window->Editor().toPlainText(), kPlainBob);
+        QVERIFY(m_window->FilePath().isEmpty());
+    }
+
+    void open_readsAtMostTheLoadersLimit() {
+        const QString path = m_files.filePath(QStringLiteral("long.zelq"));
+        QByteArray text = "@(\"Long\", 2, ~, 1) 'x' .\n";
+        text += QByteArray(40000 - text.size(), '#');
+        QVERIFY(WriteAll(path, text));
+        QVERIFY(m_window->OpenFile(path));
+        QCOMPARE(m_window->Editor().toPlainText().size(), 32767);
+        QVERIFY(m_window->Result().ok);
+        QVERIFY(m_window->windowTitle().contains(QLatin1String("long.zelq")));
+        QVERIFY(!m_window->isWindowModified());
+    }
+
+    void drop_opensAZelqFile_afterAsking() {
+        const QString path = m_files.filePath(QStringLiteral("dropped.zelq"));
+        QVERIFY(WriteAll(path, "@(\"Dropped\", 2, ~, 1) 'x12' .\n"));
+        TypeText(QStringLiteral("unsaved"));
+        QVERIFY(m_window->isWindowModified());
+
+        QMimeData mime;
+        mime.setUrls(
+            {QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt")), QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drop);
+        QCOMPARE(m_nAsked, 1);
+        QCOMPARE(m_window->FilePath(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(m_window->Editor().toPlainText().contains(QLatin1String("Dropped")));
+        QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x12"));
+    }
+
+    void unsavedChanges_cancelKeepsThem() {
+        TypeText(QStringLiteral("mine"));
+        m_window->m_askDiscard = [this] {
+            ++m_nAsked;
+            return static_cast<int>(QMessageBox::Cancel);
+        };
+        m_window->OnNew();
+        QCOMPARE(m_nAsked, 1);
+        QCOMPARE(m_window->Editor().toPlainText(), QStringLiteral("mine"));
+        QVERIFY(!m_window->close());
+        QCOMPARE(m_nAsked, 2);
+        // Saved text is discarded without a question.
+        m_window->Editor().document()->setModified(false);
+        m_window->OnNew();
+        QCOMPARE(m_nAsked, 2);
+        QVERIFY(m_window->Editor().toPlainText().startsWith(QLatin1String("@(")));
+    }
+
+    void recentFiles_newestFirstAndKeptForTheNextStart() {
+        QStringList paths;
+        for (const char* name : {"a.zelq", "b.zelq"}) {
+            paths << m_files.filePath(QString::fromLatin1(name));
+            QVERIFY(WriteAll(paths.back(), "@(\"R\", 2, ~, 1) 'x' .\n"));
+        }
+        QVERIFY(m_window->OpenFile(paths[0]));
+        QVERIFY(m_window->OpenFile(paths[1]));
+        QVERIFY(m_window->OpenFile(paths[0])); // again: moves to the front, not added twice
+        QCOMPARE(m_window->RecentFiles(), (QStringList{paths[0], paths[1]}));
+        const QString saved = m_files.filePath(QStringLiteral("c.zelq"));
+        QVERIFY(m_window->SaveTo(saved));
+        QCOMPARE(CZelqTestWindow().RecentFiles(), (QStringList{saved, paths[0], paths[1]}));
+    }
+
+    // --- Ring in Vantrel ---
+
+    void ringInVantrel_savesAndHandsTheFileToTheRunningProgram() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus (run under dbus-run-session)");
+        platform::CMessageReceiver vantrel; // the running program's end of the bus
+        QVERIFY(vantrel.Listen());
+        QSignalSpy opened(&vantrel, &platform::CMessageReceiver::openMethods);
+        const QString path = m_files.filePath(QStringLiteral("ring.zelq"));
+        QVERIFY(WriteAll(path, "@(\"Old\", 2, ~, 1) 'x' .\n"));
+        QVERIFY(m_window->OpenFile(path));
+        TypeText(kPlainBob);
+        m_window->OnRingInVantrel();
+        QCOMPARE(ReadAll(path), kPlainBob.toUtf8()); // saved first
+        QVERIFY(!m_window->isWindowModified());
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toStringList(),
+                 QStringList{QFileInfo(path).absoluteFilePath()});
+    }
+
+private:
+    // Changes in a lead of notation written by the interpreter for Vantrel: crosses and
+    // runs of places, separated by dots.
+    static int LeadLength(const QString& notation) {
+        int changes = 0;
+        bool open = false;
+        for (QChar c : notation) {
+            if (c == QLatin1Char('x')) {
+                changes += open ? 2 : 1;
+                open = false;
+            } else if (c == QLatin1Char('.')) {
+                changes += open ? 1 : 0;
+                open = false;
+            } else {
+                open = true;
+            }
+        }
+        return changes + (open ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(ZelqTestWindowTest)
+#include "ZelqTestWindowTest.moc"

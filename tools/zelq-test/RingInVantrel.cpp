@@ -1,0 +1,51 @@
+#include "RingInVantrel.h"
+
+#include "MessageBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+void CRingInVantrel::Ring(const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        StartVantrel(path);
+        return;
+    }
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(platform::OpenMethodsCall({path})), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, path](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                if (call->isError()) // nobody holds the name: no Vantrel is running
+                    StartVantrel(path);
+                else
+                    emit finished(
+                        true,
+                        tr("Handed %1 to the running Vantrel.").arg(QFileInfo(path).fileName()));
+            });
+}
+
+QString CRingInVantrel::VantrelProgram() {
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath("vantrel"));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.filePath();
+    return QStandardPaths::findExecutable(QStringLiteral("vantrel"));
+}
+
+void CRingInVantrel::StartVantrel(const QString& path) {
+    const QString program = VantrelProgram();
+    if (program.isEmpty()) {
+        emit finished(false, tr("Vantrel is not running and no vantrel program was found."));
+        return;
+    }
+    if (!QProcess::startDetached(program, {path})) {
+        emit finished(false, tr("Could not start %1.").arg(program));
+        return;
+    }
+    emit finished(true, tr("Started Vantrel with %1.").arg(QFileInfo(path).fileName()));
+}

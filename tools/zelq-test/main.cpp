@@ -1,0 +1,53 @@
+// zelq-test: the workbench for writing and checking Zelq methods. `zelq-test FILE` opens FILE;
+// the argument "tp", which Vantrel's Tools menu passes, is accepted and ignored.
+#include "BundledMethods.h"
+#include "CZelqTestWindow.h"
+#include "ConfigKeys.h"
+#include "MethodCatalogue.h"
+#include "Registry.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The colours come from Vantrel's settings. Started before Vantrel ever was, the workbench
+// makes the same first start as Vantrel (its defaults and its method library catalogued), so
+// Vantrel, started later, still finds its library.
+void StartAsVantrelWould() {
+    constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    CRegistry methods;
+    methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
+    CMethodCatalogue catalogue(methods);
+    ApplyFirstStart(config, catalogue, BundledMethodDir());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before any window: the install check asks without a display.
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--version") == 0) {
+            std::printf("zelq-test %s\n", ZELQ_TEST_VERSION);
+            return 0;
+        }
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zelq Test"));
+    QApplication::setApplicationVersion(QStringLiteral(ZELQ_TEST_VERSION));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    StartAsVantrelWould();
+    CZelqTestWindow window;
+    for (const QString& argument : arguments) {
+        if (argument != QLatin1String("tp") && !argument.startsWith(QLatin1Char('-'))) {
+            window.OpenFile(argument);
+            break;
+        }
+    }
+    window.show();
+    return QApplication::exec();
+}
