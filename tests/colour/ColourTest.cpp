@@ -204,10 +204,21 @@ struct DegenerateCase {
 };
 class Degenerate : public testing::TestWithParam<DegenerateCase> {};
 
+// Every wavelength gives a colour value, the same one each time it is asked (a value that
+// depended on a stray NaN reaching an integer conversion would not be), and outside the
+// table's wavelengths, where no light is seen, black.
 TEST_P(Degenerate, everyWavelengthGivesAColourValue) {
     const DegenerateCase c = GetParam();
+    std::vector<ColourRef> first;
     for (double nm = 370; nm <= 790; nm += 0.25)
-        Split(SpectralColour(nm, c.space, c.intensity, c.gamma));
+        first.push_back(SpectralColour(nm, c.space, c.intensity, c.gamma));
+    std::size_t k = 0;
+    for (double nm = 370; nm <= 790; nm += 0.25, ++k) {
+        Split(first[k]);
+        EXPECT_EQ(SpectralColour(nm, c.space, c.intensity, c.gamma), first[k]) << nm;
+    }
+    for (double nm : {300.0, 379.0, 781.0, 1e9, -1e9, kNaN, kInf})
+        EXPECT_EQ(SpectralColour(nm, c.space, c.intensity, c.gamma), 0u) << nm;
     Split(CColour(c.space.m_white.m_x, c.space.m_white.m_y, 1.0, c.space)
               .ToRGB(c.intensity, c.gamma));
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 
@@ -294,13 +296,20 @@ TEST_F(SettingsStoreTest, binaryGarbageNeverCrashes) {
     m_config.WriteFile(garbage);
     CRegistry config;
     Open(config);
-    ReadZoom(config);
+    const int zoom = ReadZoom(config);
+    EXPECT_GE(zoom, 1);
+    EXPECT_LE(zoom, 20);
     ApplyDefaults(config);
+    EXPECT_NE(config.Entry("Defaults").AsInt(), 0); // written, or found set: never asked again
     for (std::size_t i = 0; i < config.Count(); ++i) {
         config.At(i).AsDouble();
-        config.At(i).Text();
+        EXPECT_LT(std::strlen(config.At(i).Text()), CRegEntry::kTextBufferSize);
     }
-    SUCCEED();
+    // What was written reads back at the next start.
+    CRegistry again;
+    Open(again);
+    EXPECT_EQ(again.Entry("Defaults").AsInt(), config.Entry("Defaults").AsInt());
+    EXPECT_EQ(ReadZoom(again), zoom);
 }
 
 } // namespace
