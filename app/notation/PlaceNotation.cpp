@@ -1,8 +1,10 @@
 #include "PlaceNotation.h"
 
+#include "Bells.h"
+
 #include "SettingText.h"
 
-CPlaceNotation::CPlaceNotation() : m_strBells("1234567890ETABCDFGHJKLMNPQRSUVWYZ") {}
+CPlaceNotation::CPlaceNotation() : m_strBells(bells::kSymbols) {}
 
 void CPlaceNotation::Append(std::initializer_list<int> values) {
     m_changes.insert(m_changes.end(), values);

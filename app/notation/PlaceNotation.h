@@ -10,6 +10,7 @@
 //   "x14x14" → 0 −1 1 4 −1 0 −1 1 4 −2      "14.36"   → 1 4 −1 3 6 −2
 //   "{1}{36}" → 1 36 −1 −2                  "3E.T"    → 3 11 −1 12 −2      "" → −2
 
+#include "MethodLimits.h"
 #include "Zelq.h"
 
 #include <cstddef>
@@ -29,8 +30,8 @@ public:
     static constexpr int kEndOfChange = -1; // closes a change
     static constexpr int kEndOfList = -2;   // last entry of every list
     static constexpr int kOutputFlags = 49; // crosses as "x", explicit place 1 and top place
-    static constexpr std::size_t kMaxFileBytes = 32767;              // longest method text run
-    static constexpr const char* kNoneMethod = "@(\"None\",2,~,1)."; // the built-in method
+    static constexpr std::size_t kMaxFileBytes = methods::kMaxMethodBytes; // longest text run
+    static constexpr const char* kNoneMethod = "@(\"None\",2,~,1).";       // the built-in method
 
     CPlaceNotation();
 

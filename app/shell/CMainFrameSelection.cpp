@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 
 #include "Beep.h"
+#include "Bells.h"
 #include "CChildView.h"
 #include "CMethodList.h"
 #include "CMyDialog.h"
@@ -69,7 +70,7 @@ std::string CMainFrame::FormatForDisplay(std::string text) {
     for (std::size_t brace = text.find('{'); brace != std::string::npos;
          brace = text.find('{', brace + 1))
         // strtol, unlike atoi, stays defined for a number too long for an int.
-        if (std::strtol(text.c_str() + brace + 1, nullptr, 10) > 33)
+        if (std::strtol(text.c_str() + brace + 1, nullptr, 10) > bells::kMaxSymbolStage)
             return text;
     std::erase(text, '{');
     std::erase(text, '}');

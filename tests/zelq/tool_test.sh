@@ -73,7 +73,17 @@ check notationFlags   2 "" "zelq: '--from-notation' takes no '--flags'" "" \
 check nameAlone       2 "" "zelq: option '--name' is only for '--from-notation'" "" --name Bob
 check zeroByteEnds     1 "" "zelq: $scratch/zero.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/zero.zelq"
 check first32767Bytes  1 "" "zelq: $scratch/long.zelq: End of file encountered unexpectedly. (error 1)" "" "$scratch/long.zelq"
-check endlessInput     1 "" "zelq: /dev/zero: End of file encountered unexpectedly. (error 1)" "" /dev/zero
+# Only regular files are read: a device or a FIFO fails at once instead of reading forever or
+# waiting for a writer. Standard input is read up to the same limit as a file.
+mkfifo "$scratch/fifo"
+check endlessDevice   2 "" "zelq: /dev/zero: Cannot read the method file." "" /dev/zero
+check fifoNoWriter    2 "" "zelq: $scratch/fifo: Cannot read the method file." "" "$scratch/fifo"
+if got=$(timeout 10 "$tool" - </dev/zero 2>&1); [ "$got" = "zelq: <stdin>: End of file encountered unexpectedly. (error 1)" ]; then
+    echo "ok   endlessInput"
+else
+    echo "FAIL endlessInput: zelq - < /dev/zero gave '$got'"
+    failures=$((failures + 1))
+fi
 check missingFile     2 "" "zelq: $scratch/none.zelq: Cannot read the method file." "" "$scratch/none.zelq"
 check directory       2 "" "zelq: $scratch: Cannot read the method file." "" "$scratch"
 check badStage        2 "" "zelq: option '--stage' needs a whole number, not 'six'" "" --stage six "$bob"

@@ -1,14 +1,16 @@
 #include "NotationToZelq.h"
 
+#include "MethodLimits.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace notation {
 namespace {
 
-constexpr std::string_view kBellSymbols = "1234567890ETABCDFGHJKLMNPQRSUVWYZ";
-constexpr std::size_t kMaxMethodBytes = 32767; // Vantrel runs no more of a method file
-constexpr std::size_t kMaxNameBytes = 240;     // keeps the header within the catalogue's reach
+constexpr std::string_view kBellSymbols = bells::kSymbols;
+using methods::kMaxMethodBytes;            // Vantrel runs no more of a method file
+constexpr std::size_t kMaxNameBytes = 240; // keeps the header within the catalogue's reach
 
 // One change: the places it makes, none for a cross.
 struct Change {

@@ -19,14 +19,16 @@
 //     .
 //   ZelqFromNotation("-37", 6, "", error) → nullopt, "position 3: place 7 is above the stage (6)"
 
+#include "Bells.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace notation {
 
-inline constexpr int kMinConvertStage = 2;  // fewer bells make no change
-inline constexpr int kMaxConvertStage = 33; // the bell symbols end at Z
+inline constexpr int kMinConvertStage = 2;                      // fewer bells make no change
+inline constexpr int kMaxConvertStage = bells::kMaxSymbolStage; // the bell symbols end at Z
 
 // The method text, or nullopt with "position P: FAULT" in `error` (P counts characters of
 // `notation` from 1). An empty `name` names the method after its notation.

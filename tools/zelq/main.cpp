@@ -2,6 +2,8 @@
 // evaluates one expression.
 
 #include "Messages.h"
+#include "MethodFile.h"
+#include "MethodLimits.h"
 #include "NotationToZelq.h"
 #include "Options.h"
 #include "Zelq.h"
@@ -17,24 +19,22 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr std::size_t kMaxMethodBytes = 32767; // Vantrel runs no more of a method file
-
 // The method text as Vantrel reads it: at most the first 32767 bytes, up to any zero byte, so
-// the tool runs what the program runs and an endless input (/dev/zero) cannot fill the memory.
-// False when the file cannot be opened or read (a directory, say).
+// the tool runs what the program runs. A file is read by the program's own reader, which opens
+// regular files only: a FIFO, a device (/dev/zero) or a directory fails at once. "-" reads
+// standard input, which the user chose to give, up to the same limit.
 bool ReadMethod(const std::string& file, std::string& text) {
-    std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
-    if (!in) {
-        return false;
-    }
-    text.resize(kMaxMethodBytes);
-    text.resize(std::fread(text.data(), 1, kMaxMethodBytes, in));
-    const bool ok = !std::ferror(in);
-    if (in != stdin) {
-        std::fclose(in);
+    if (file != "-") {
+        if (!ReadFileStart(file, methods::kMaxMethodBytes, text))
+            return false;
+    } else {
+        text.resize(methods::kMaxMethodBytes);
+        text.resize(std::fread(text.data(), 1, methods::kMaxMethodBytes, stdin));
+        if (std::ferror(stdin))
+            return false;
     }
     text.resize(std::min(text.size(), text.find('\0')));
-    return ok;
+    return true;
 }
 
 int RunMethod(const zelqtool::Options& options) {

@@ -2,6 +2,8 @@
 
 #include "Zelq.h"
 
+#include "Bells.h"
+
 int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
     m_strNotation.clear();
     if (!bRetry) {
@@ -10,7 +12,7 @@ int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
     m_strToken.clear();
     StripText();
 
-    m_bWide = bWide || nStage > 33;
+    m_bWide = bWide || nStage > bells::kMaxSymbolStage;
     m_nResult = 0;
     m_nPos = 0;
     m_nStage = nStage;

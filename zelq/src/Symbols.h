@@ -2,16 +2,18 @@
 
 // The character classes of the Zelq language, shared by the scanner, Emit and finalisation.
 
+#include "Bells.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace zelq {
 
-inline constexpr std::string_view BellSymbols = "1234567890ETABCDFGHJKLMNPQRSUVWYZ";
-inline constexpr std::string_view LowerBellSymbols = "1234567890etabcdfghjklmnpqrsuvwyz";
-inline constexpr std::string_view CrossSymbols = "-xX";
-inline constexpr int kBellCount = 33; // places that have a bell symbol
+inline constexpr std::string_view BellSymbols = bells::kSymbols;
+inline constexpr std::string_view LowerBellSymbols = bells::kLowerSymbols;
+inline constexpr std::string_view CrossSymbols = bells::kCrossSymbols;
+inline constexpr int kBellCount = bells::kMaxSymbolStage; // places that have a bell symbol
 
 // Bell number of every byte: 1 to 33 for the symbols of either case, 0 for the rest.
 inline constexpr std::array<unsigned char, 256> kBellNumbers = [] {

@@ -1,3 +1,4 @@
+#include "Bells.h"
 #include "Braid.h"
 #include "BundledMethods.h"
 #include "DrawingSurface.h"
@@ -14,7 +15,7 @@ namespace headless {
 
 namespace {
 
-constexpr int kMostSymbolBells = 33; // stages above this write bells as numbers
+constexpr int kMostSymbolBells = bells::kMaxSymbolStage; // above: bells as numbers
 
 // One row as a line: bell symbols, or above 33 bells numbers separated by spaces.
 void AppendRow(const CBraid& braid, std::string& out) {

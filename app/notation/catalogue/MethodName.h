@@ -2,10 +2,12 @@
 
 // The name of a method, read from the header at the start of its file.
 
+#include "MethodLimits.h"
+
 #include <cstddef>
 #include <string>
 
-inline constexpr std::size_t kMethodNameWindow = 999; // bytes searched for the header name
+inline constexpr std::size_t kMethodNameWindow = methods::kNameWindowBytes; // bytes searched
 
 // The text between the first pair of quotation marks after the first "@" and the first "("
 // after it, all within the first 999 bytes:  `@("Plain Bob",4,~,1)` → "Plain Bob",
