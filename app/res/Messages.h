@@ -5,9 +5,7 @@
 // The program's string table: interpreter messages live at 101 + error code.
 namespace res {
 
-inline constexpr int IDS_ZELQ_FIRST = 101;    // message of interpreter error code 0
-inline constexpr int IDS_ZELQ_LAST = 115;     // message of the highest code, 14
-inline constexpr int kOutputTooLongError = 13; // place notation passed the output cap
+inline constexpr int IDS_ZELQ_FIRST = 101;      // message of interpreter error code 0
 inline constexpr int kUnreadableFileError = 14; // the method file could not be read
 
 // Text of string resource `id`, or an empty view when there is none.

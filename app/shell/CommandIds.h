@@ -39,14 +39,8 @@ inline constexpr int AFX_IDW_PANE_FIRST = 59648; // the braid view
 inline constexpr int IDC_PANE_EDIT = 1002;       // the one edit control of a pane
 
 // Resources.
-inline constexpr int IDR_MAINFRAME = 128;   // menu, icon and the Controls toolbar
-inline constexpr int IDR_INFO_BAR = 140;    // the Info toolbar
-inline constexpr int IDR_OPTIONS_BAR = 142; // the Options toolbar
-inline constexpr int IDD_PANE = 139;        // the pane dialog
+inline constexpr int IDR_MAINFRAME = 128; // menu, icon and the Controls toolbar
 
-// Messages other programs may send to the main window.
-inline constexpr int WM_REBUILD_BRAID = 0x8001;     // rebuild the braid at the view's size
-inline constexpr int WM_ZELQ_TEST_ENDED = 0x8002;   // the Zelq test tool has ended
-inline constexpr int WM_COLOUR_TOOL_ENDED = 0x8003; // the colour tool has ended
+// The messages other programs may send to the main window are in the message bus's table.
 
 } // namespace ids

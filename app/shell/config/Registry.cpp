@@ -32,7 +32,6 @@ bool CRegistry::Open(HKEY root, std::string_view path, DWORD access) {
         m_entries.clear();
         m_strPath = std::string(path);
     }
-    m_hRoot = root;
     if (m_hKey) {
         RegCloseKey(m_hKey);
         m_hKey = HKEY{};
@@ -50,8 +49,7 @@ bool CRegistry::LoadValues() {
     if (!m_hKey || RegQueryInfoKey(m_hKey, &count) != ERROR_SUCCESS) {
         return false;
     }
-    const unsigned saved = m_nOptions;
-    m_nOptions |= kLoading;
+    m_bLoading = true;
     for (DWORD index = 0; index < count; ++index) {
         char name[kNameChars];
         DWORD nameChars = kNameChars;
@@ -80,7 +78,7 @@ bool CRegistry::LoadValues() {
             break; // other types count as missing
         }
     }
-    m_nOptions = saved;
+    m_bLoading = false;
     return true;
 }
 

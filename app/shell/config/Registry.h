@@ -50,14 +50,10 @@ public:
 
 private:
     friend class CRegEntry;
-    static constexpr unsigned kCreateWhenMissing = 1; // Open creates the key
-    static constexpr unsigned kLoading = 2;           // LoadValues runs: setters do not write
-
-    bool IsLoading() const { return (m_nOptions & kLoading) != 0; }
+    bool IsLoading() const { return m_bLoading; }
 
     platform::HKEY m_hKey;                             // the open key; none before Open succeeds
-    unsigned m_nOptions = kCreateWhenMissing;          // kCreateWhenMissing | kLoading
-    platform::HKEY m_hRoot;                            // root given to Open
+    bool m_bLoading = false;                           // LoadValues runs: setters do not write
     std::string m_strPath;                             // key path given to Open
     std::vector<std::unique_ptr<CRegEntry>> m_entries; // the snapshot, in order of creation
 };
