@@ -91,4 +91,9 @@ if [ -e "$source/methods/plain-bob.zelq" ]; then
 else
     echo "install_test: methods/plain-bob.zelq is not in the source tree yet; its check skipped"
 fi
+# Every page and picture the installed guide points to is installed beside it.
+guide=$prefix/share/doc/vantrel/guide/index.html
+for target in $(grep -o '\(href\|src\)="[^"#:]*"' "$guide" | sed 's/^[a-z]*="//; s/"$//'); do
+    [ -e "$(dirname "$guide")/$target" ] || fail "the installed guide points to $target, which is not installed"
+done
 echo "install_test: installed layout works from $prefix"
