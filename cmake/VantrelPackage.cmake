@@ -40,8 +40,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTREL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libzelq is a public shared library: a shlibs file and the ldconfig trigger come with it.
+# libzelq is a public shared library: a shlibs file and the ldconfig trigger come with it. The
+# trigger runs ldconfig once after dpkg is done, so the package needs no maintainer scripts.
+# CPack 3.25 would write a postinst and a postrm calling ldconfig themselves, unless the control
+# extras name files of those names; named but absent, they keep it from writing them and add
+# nothing (the package test checks that neither is in the package).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers
+    ${CMAKE_BINARY_DIR}/packaging/no-scripts/postinst ${CMAKE_BINARY_DIR}/packaging/no-scripts/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

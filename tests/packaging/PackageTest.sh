@@ -39,12 +39,18 @@ field() {
 [[ "$(field Homepage)" =~ ^https:// ]] || fail "Homepage: $(field Homepage)"
 [ -n "$(field Description)" ] || fail "no Description"
 grep -q '^ [A-Za-z]' <<<"$control" || fail "the Description has no extended text"
+# "libc6 (>= 2.35), libqt6core6 (>= 6.4.0)" → one package name a line
+depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
 for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6; do
-    grep -Eq "(^|[ ,])$dependency( |,|$)" <<<"$(field Depends)" ||
-        fail "Depends lacks $dependency: $(field Depends)"
+    grep -qxF "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $(field Depends)"
 done
 grep -q '^activate-noawait ldconfig' <(dpkg-deb -I "$deb" triggers 2>/dev/null) ||
     fail "libzelq comes without the ldconfig trigger"
+for script in preinst postinst prerm postrm; do
+    if dpkg-deb -I "$deb" "$script" >/dev/null 2>&1; then
+        fail "the package has a $script script; the ldconfig trigger needs none"
+    fi
+done
 
 # Contents: every file owned by root, all under /usr, and what an install needs.
 listing=$(dpkg-deb -c "$deb")
@@ -76,7 +82,7 @@ if grep -E '^\./usr/(include/|lib/libzelq\.so$)' <<<"$paths"; then
 fi
 
 # lintian: no error, and no warning that docs/packaging.md does not explain.
-lintian_output=$(lintian --no-tag-display-limit "$deb" 2>&1) || true
+lintian_output=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
 echo "$lintian_output"
 if grep -q '^E: ' <<<"$lintian_output"; then
     fail "lintian reports errors"
