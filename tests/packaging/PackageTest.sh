@@ -87,7 +87,7 @@ echo "$lintian_output"
 if grep -q '^E: ' <<<"$lintian_output"; then
     fail "lintian reports errors"
 fi
-for tag in $(sed -n 's/^W: [^ ]* [a-z]*: \([a-z0-9+.-]*\).*/\1/p; s/^W: [^ ]*: \([a-z0-9+.-]*\).*/\1/p' <<<"$lintian_output" | sort -u); do
+for tag in $(sed -n 's/^W: [^:]*: \([a-z0-9+.-]*\).*/\1/p' <<<"$lintian_output" | sort -u); do
     grep -qF "\`$tag\`" "$source/docs/packaging.md" ||
         fail "lintian warning $tag is not explained in docs/packaging.md"
 done
