@@ -1,6 +1,7 @@
 #include "CAboutDlg.h"
 
 #include "AppIcon.h"
+#include "VantrelVersion.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setGeometry(QRect(Dlu(11, 17, 0, 0).topLeft(), QSize(32, 32)));
 
-    auto* version = new QLabel(QStringLiteral("Vantrel Version 1.6"), this);
+    auto* version = new QLabel(QStringLiteral("Vantrel Version " VANTREL_VERSION_SHORT), this);
     version->setGeometry(Dlu(40, 10, 119, 8).adjusted(0, 0, 0, 4));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -7,7 +7,7 @@ build=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-"$cmake" --install "$build" --prefix "$scratch/prefix" --component Unspecified >/dev/null
+"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null
 mkdir "$scratch/outside"
 cat >"$scratch/outside/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)

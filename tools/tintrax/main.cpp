@@ -13,7 +13,9 @@ constexpr char kUsage[] =
     "Adjusts the colours of Vantrel's braid: the spectrum's ends, intensity, gamma, the\n"
     "display's primaries and white point, and the treble and tenor colours. Apply writes them\n"
     "to Vantrel's settings and asks a running Vantrel to rebuild its braid.\n"
-    "The argument tp, which Vantrel passes, changes nothing.\n";
+    "The argument tp, which Vantrel passes, changes nothing.\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
 
 } // namespace
 

@@ -13,6 +13,15 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "Usage: zelq-test [FILE] [tp]\n"
+    "The workbench for writing Zelq methods: shows, as you type, the method's place notation\n"
+    "or the error and where it stopped, the rows of its first lead, its plain course in\n"
+    "Vantrel's colours and a table of every stage. FILE is opened at the start.\n"
+    "The argument tp, which Vantrel passes, changes nothing.\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
+
 // The colours come from Vantrel's settings. Started before Vantrel ever was, the workbench
 // makes the same first start as Vantrel (its defaults and its method library catalogued), so
 // Vantrel, started later, still finds its library.
@@ -33,6 +42,10 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--version") == 0) {
             std::printf("zelq-test %s\n", ZELQ_TEST_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[k], "--help") == 0) {
+            std::fputs(kUsage, stdout);
             return 0;
         }
     }
