@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <set>
 
 namespace library {
@@ -61,46 +60,66 @@ std::string FoldTitle(const QString& title) {
 }
 
 LibrarySearch::LibrarySearch(std::vector<LibraryMethod> methods) : m_methods(std::move(methods)) {
-    m_folded.reserve(m_methods.size());
+    std::set<QString> classes;
     for (const LibraryMethod& method : m_methods)
-        m_folded.push_back(FoldTitle(method.title));
+        classes.insert(method.classification);
+    m_classes.assign(classes.begin(), classes.end());
     // A name rung at many stages and in many classes is one ringers know: Cambridge before
     // Camborne. Within a name, the shortest title leads: the plain method before its variants.
     std::map<std::string, int> titlesOfName;
     std::vector<const int*> uses; // for each method, the titles of its name
+    std::vector<std::string> folded;
     for (const LibraryMethod& method : m_methods) {
         int& titles = titlesOfName[FoldTitle(NameOf(method))];
         ++titles;
         uses.push_back(&titles);
+        folded.push_back(FoldTitle(method.title));
     }
-    m_order.resize(m_methods.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        const std::string& x = m_folded[a];
-        const std::string& y = m_folded[b];
+    std::vector<int> order(m_methods.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
         if (*uses[a] != *uses[b])
             return *uses[a] > *uses[b];
-        return x.size() != y.size() ? x.size() < y.size() : x < y;
+        if (folded[a].size() != folded[b].size())
+            return folded[a].size() < folded[b].size();
+        return folded[a] < folded[b];
     });
+    m_entries.reserve(order.size());
+    for (const int i : order) {
+        const LibraryMethod& method = m_methods[i];
+        const auto cls =
+            std::lower_bound(m_classes.begin(), m_classes.end(), method.classification);
+        const std::size_t length = std::min<std::size_t>(folded[i].size(), UINT16_MAX);
+        m_entries.push_back({static_cast<std::uint32_t>(m_folded.size()),
+                             static_cast<std::uint16_t>(length),
+                             static_cast<std::uint8_t>(std::clamp(method.stage, 0, 255)),
+                             static_cast<std::uint8_t>(cls - m_classes.begin()), i});
+        m_folded.append(folded[i], 0, length);
+    }
 }
 
 std::vector<int> LibrarySearch::Find(const Query& query, std::size_t limit) const {
     const std::vector<std::string> words = Words(FoldTitle(query.text));
+    int classIndex = -1; // any
+    if (query.classification) {
+        const auto cls = std::find(m_classes.begin(), m_classes.end(), *query.classification);
+        if (cls == m_classes.end())
+            return {};
+        classIndex = static_cast<int>(cls - m_classes.begin());
+    }
     std::vector<int> found;
-    for (const int index : m_order) {
+    for (const Entry& entry : m_entries) {
         if (found.size() >= limit)
             break;
-        const LibraryMethod& method = m_methods[index];
-        if (query.stage != 0 && method.stage != query.stage)
+        if ((query.stage != 0 && int(entry.stage) != query.stage) ||
+            (classIndex >= 0 && entry.classIndex != classIndex))
             continue;
-        if (query.classification && method.classification != *query.classification)
-            continue;
-        const std::string& title = m_folded[index];
         const bool all = std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-            return title.find(word) != std::string::npos;
+            return Folded(entry).find(word) != std::string_view::npos;
         });
         if (all)
-            found.push_back(index);
+            found.push_back(entry.method);
     }
     return found;
 }
@@ -113,25 +132,22 @@ const LibraryMethod* LibrarySearch::FindTitle(const QString& title) const {
             return &method;
     }
     const std::string folded = FoldTitle(title);
-    for (std::size_t i = 0; i < m_methods.size(); ++i) {
-        if (m_folded[i] == folded)
-            return &m_methods[i];
+    for (const Entry& entry : m_entries) {
+        if (Folded(entry) == folded)
+            return &m_methods[entry.method];
     }
     return nullptr;
 }
 
 std::vector<int> LibrarySearch::Stages() const {
     std::set<int> stages;
-    for (const LibraryMethod& method : m_methods)
-        stages.insert(method.stage);
+    for (const Entry& entry : m_entries)
+        stages.insert(entry.stage);
     return {stages.begin(), stages.end()};
 }
 
 std::vector<QString> LibrarySearch::Classes() const {
-    std::set<QString> classes;
-    for (const LibraryMethod& method : m_methods)
-        classes.insert(method.classification);
-    return {classes.begin(), classes.end()};
+    return m_classes;
 }
 
 } // namespace library

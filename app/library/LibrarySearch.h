@@ -11,8 +11,10 @@
 
 #include "LibraryMethod.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace library {
@@ -43,9 +45,24 @@ public:
     std::vector<QString> Classes() const; // the classes present, "" (principles) first
 
 private:
+    // What a search reads of a method, kept together and in result order, so a keystroke's
+    // scan walks one array from its start.
+    struct Entry {
+        std::uint32_t start;     // FoldTitle of the title: m_folded from start, `length` bytes
+        std::uint16_t length;    //
+        std::uint8_t stage;      // the method's stage
+        std::uint8_t classIndex; // its class in m_classes
+        int method;              // its index in m_methods
+    };
+
+    std::string_view Folded(const Entry& entry) const {
+        return std::string_view(m_folded).substr(entry.start, entry.length);
+    }
+
     std::vector<LibraryMethod> m_methods;
-    std::vector<std::string> m_folded; // FoldTitle of each method's title
-    std::vector<int> m_order;          // method indices in result order
+    std::vector<QString> m_classes; // the classes present, sorted
+    std::vector<Entry> m_entries;   // every method, best first
+    std::string m_folded;           // the folded titles end to end, in m_entries' order
 };
 
 } // namespace library
