@@ -25,6 +25,9 @@ CFindMethodDlg::CFindMethodDlg(QWidget* parent) : QDialog(parent) {
     m_pResults->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pResults->verticalHeader()->hide();
+    // One line of text a row: a keystroke's results fill the table, not a third of it.
+    m_pResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_pResults->setAlternatingRowColors(true);
     m_pResults->horizontalHeader()->setSectionResizeMode(library::LibraryResultsModel::kTitle,
                                                          QHeaderView::Stretch);
     m_pCount = new QLabel(this);

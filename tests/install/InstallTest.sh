@@ -91,4 +91,9 @@ if [ -e "$source/methods/plain-bob.zelq" ]; then
 else
     echo "install_test: methods/plain-bob.zelq is not in the source tree yet; its check skipped"
 fi
+# The guide's picture of the Find dialog comes with it; the Council's methods library, whose
+# licence is not stated, never does: users import their own copy.
+[ -e "$prefix/share/doc/vantrel/guide/find-method.png" ] || fail "missing guide/find-method.png"
+council=$(find "$prefix" -iname '*cccbr*' -o -iname 'methods-library*' -o -path '*/library/*.xml')
+[ -z "$council" ] || fail "the methods library is installed: $council"
 echo "install_test: installed layout works from $prefix"
