@@ -1,5 +1,6 @@
 #include "LibraryReader.h"
 
+#include "LibrarySource.h"
 #include "NotationToZelq.h"
 
 #include <QXmlStreamReader>
@@ -128,7 +129,13 @@ private:
             return;
         }
         m_result.methods.push_back(std::move(method));
-        if (m_progress && m_result.methods.size() % kProgressEvery == 0)
+        if (m_result.methods.size() % kProgressEvery != 0)
+            return;
+        // A zip entry may hold more than its header said: the limit holds for what is read.
+        if (m_in.pos() > kMaxLibraryBytes)
+            m_xml.raiseError(QStringLiteral("the library gives more than %1 MB of XML")
+                                 .arg(kMaxLibraryBytes >> 20));
+        else if (m_progress)
             m_progress(m_in.pos());
     }
 
@@ -167,6 +174,8 @@ private:
     QString XmlError() const {
         const QString where =
             QStringLiteral("line %1, column %2").arg(m_xml.lineNumber()).arg(m_xml.columnNumber());
+        if (m_xml.error() == QXmlStreamReader::CustomError)
+            return m_xml.errorString();
         if (!m_rootRead)
             return QStringLiteral("not an XML file (%1: %2)").arg(where, m_xml.errorString());
         if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)

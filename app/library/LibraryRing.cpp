@@ -65,7 +65,7 @@ QString WriteMethodFile(const LibraryMethod& method, const QString& dir, QString
 }
 
 void ResolveImportedTitle(std::string& file, int& stage) {
-    if (QFileInfo::exists(QString::fromStdString(file)))
+    if (file.empty() || QFileInfo::exists(QString::fromStdString(file)))
         return;
     QString error;
     const auto methods = LoadIndex(IndexPath(), error);
