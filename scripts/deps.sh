@@ -12,6 +12,7 @@ VANTREL_PACKAGES=(
     openbox xdotool wmctrl x11-utils
     imagemagick
     dpkg-dev lintian man-db file
+    libquazip1-qt6-dev
 )
 
 vantrel_missing_packages() {

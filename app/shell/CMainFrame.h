@@ -2,6 +2,7 @@
 
 #include "BundledMethods.h"
 #include "FramePacing.h"
+#include "LibraryIndex.h"
 #include "MessageBus.h"
 #include "MethodCatalogue.h"
 #include "Registry.h"
@@ -15,6 +16,7 @@
 #include <string>
 
 class CChildView;
+class CFindMethodDlg;
 class CMethodList;
 class CMyDialog;
 class CMyToolBar;
@@ -86,6 +88,15 @@ public:
     static QStringList CommandLinePaths(const QStringList& arguments); // its FILEs, full paths
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
+    // --- Methods library (CMainFrameLibrary.cpp) ---
+    void OnFileImportLibrary(); // File > Import Methods Library: choose a file, import it
+    void OnMethodFind();        // Method > Find Method (Ctrl+F): the Find dialog
+    library::ImportResult ImportLibraryFile(const QString& path); // with a progress bar
+    CFindMethodDlg& FindMethodDialog(); // made on first use, kept hidden between uses
+    // Converts, catalogues and selects the method; false, after a message, when it is on more
+    // bells than the window shows or cannot be written.
+    bool RingLibraryMethod(const library::LibraryMethod& method);
+
     // --- Outside tools (CMainFrameTools.cpp) ---
     void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
     void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
@@ -127,6 +138,7 @@ private:
     void setupToolBars();             // the three toolbars with their controls
     void FitToScreen();               // window to the screen's height, panes at its right edge
     void setupMenus();                // menu 128 (CMainFrameMenu.cpp)
+    void setupLibraryMenus();         // File and Method (CMainFrameLibrary.cpp)
     void setupMessages();             // tools' ends and the session bus' messages to their handlers
     void UpdateViewMenu();            // the View menu's check marks, as it opens
     void RaiseOwnedWindows();         // visible panes and floating toolbars above the window

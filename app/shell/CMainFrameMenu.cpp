@@ -65,6 +65,7 @@ void CMainFrame::setupMenus() {
     QMenu* view = AddPopup(*this, "&View", kViewItems);
     AddPopup(*this, "&Tools", kToolsItems);
     AddPopup(*this, "&Help", kHelpItems);
+    setupLibraryMenus();
     CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateViewMenu);

@@ -2,6 +2,7 @@
 // for one; otherwise the program.
 #include "CMainFrame.h"
 #include "CVantrel2App.h"
+#include "LibraryCommand.h"
 #include "MessageBus.h"
 #include "PostCommand.h"
 #include "RunHeadless.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
     if (const std::optional<int> code = platform::PostFromCommandLine(argc, argv))
         return *code; // `vantrel --post 0x8001`: one message to the running program
+    if (const std::optional<int> code = library::RunLibraryCommand(argc, argv))
+        return *code; // `vantrel --import-library FILE`, `vantrel --find TEXT`
     if (const std::optional<int> code = RunHeadless(argc, argv))
         return *code;
     QApplication application(argc, argv);

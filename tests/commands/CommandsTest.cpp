@@ -224,7 +224,8 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
     for (QAction* popup : m_frame->menuBar()->actions()) {
         titles << popup->text();
     }
-    QCOMPARE(titles, (QStringList{"&View", "&Tools", "&Help"}));
+    // File and Method are the methods library's (its own test checks their items and Ctrl+F).
+    QCOMPARE(titles, (QStringList{"&File", "&View", "&Method", "&Tools", "&Help"}));
     for (const auto& [title, items] : expected) {
         const QList<QAction*> actions = Popup(title)->actions();
         QCOMPARE(actions.size(), qsizetype(items.size()));

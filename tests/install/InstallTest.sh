@@ -96,4 +96,9 @@ guide=$prefix/share/doc/vantrel/guide/index.html
 for target in $(grep -o '\(href\|src\)="[^"#:]*"' "$guide" | sed 's/^[a-z]*="//; s/"$//'); do
     [ -e "$(dirname "$guide")/$target" ] || fail "the installed guide points to $target, which is not installed"
 done
+# The guide's picture of the Find dialog comes with it; the Council's methods library, whose
+# licence is not stated, never does: users import their own copy.
+[ -e "$prefix/share/doc/vantrel/guide/find-method.png" ] || fail "missing guide/find-method.png"
+council=$(find "$prefix" -iname '*cccbr*' -o -iname 'methods-library*' -o -path '*/library/*.xml')
+[ -z "$council" ] || fail "the methods library is installed: $council"
 echo "install_test: installed layout works from $prefix"

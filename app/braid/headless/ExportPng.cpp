@@ -3,6 +3,7 @@
 #include "ConfigKeys.h"
 #include "DrawingSurface.h"
 #include "HeadlessModes.h"
+#include "LibraryRing.h"
 #include "Messages.h"
 #include "MethodCatalogue.h"
 
@@ -64,9 +65,17 @@ int RunExportPng(const Options& options) {
     StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
-    if (!options.method.empty() &&
-        !braid.RebuildFromFile(FindMethodFile(options.method, BundledMethodDir()),
-                               braid.m_nBells)) {
+    std::string method = FindMethodFile(options.method, BundledMethodDir());
+    int stage = braid.m_nBells;
+    library::ResolveImportedTitle(method, stage); // or an imported method, by its title
+    if (!options.method.empty() && stage > braid.m_nBells) {
+        std::fprintf(stderr,
+                     "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
+                     "zoom %d: give a larger --width or set a smaller zoom\n",
+                     options.method.c_str(), stage, options.width, braid.m_nBells, braid.m_nZoom);
+        return 1;
+    }
+    if (!options.method.empty() && !braid.RebuildFromFile(method, braid.m_nBells)) {
         const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
         std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
         return 1;

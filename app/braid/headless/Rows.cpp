@@ -3,6 +3,7 @@
 #include "BundledMethods.h"
 #include "DrawingSurface.h"
 #include "HeadlessModes.h"
+#include "LibraryRing.h"
 #include "MemoryRegistry.h"
 #include "Messages.h"
 
@@ -46,7 +47,10 @@ int RunRows(const Options& options) {
     // silent ("Beep" is unset in it).
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
-    if (!braid.RebuildFromFile(FindMethodFile(options.path, BundledMethodDir()), options.stage)) {
+    std::string method = FindMethodFile(options.path, BundledMethodDir());
+    int stage = options.stage;
+    library::ResolveImportedTitle(method, stage); // or an imported method, at its own stage
+    if (!braid.RebuildFromFile(method, stage)) {
         const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
         std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), message.c_str());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "Beep.h"
 #include "HeadlessModes.h"
+#include "LibraryCommand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,7 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         return std::nullopt;
     case headless::Mode::Help:
         std::fputs(headless::UsageText().c_str(), stdout);
+        std::fputs(library::LibraryUsageText().c_str(), stdout);
         return 0;
     case headless::Mode::Version:
         std::printf("vantrel %s\nModes: window (default, also with method files), --rows, "

@@ -1,0 +1,111 @@
+#include "CFindMethodDlg.h"
+
+#include "LibraryIndex.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CFindMethodDlg::CFindMethodDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FindMethod"));
+    setWindowTitle(QStringLiteral("Vantrel - Find Method"));
+    m_pFind = new QLineEdit(this);
+    m_pFind->setPlaceholderText(QStringLiteral("Words of the title, as in \"camb s maj\""));
+    m_pFind->setClearButtonEnabled(true);
+    m_pStage = new QComboBox(this);
+    m_pClass = new QComboBox(this);
+    m_pResults = new QTableView(this);
+    m_pResults->setModel(&m_model);
+    m_pResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pResults->verticalHeader()->hide();
+    // One line of text a row: a keystroke's results fill the table, not a third of it.
+    m_pResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_pResults->setAlternatingRowColors(true);
+    m_pResults->horizontalHeader()->setSectionResizeMode(library::LibraryResultsModel::kTitle,
+                                                         QHeaderView::Stretch);
+    m_pCount = new QLabel(this);
+
+    auto* filters = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("&Find:"), this);
+    caption->setBuddy(m_pFind);
+    filters->addWidget(caption);
+    filters->addWidget(m_pFind, 1);
+    filters->addWidget(m_pStage);
+    filters->addWidget(m_pClass);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_pResults, 1);
+    layout->addWidget(m_pCount);
+    resize(760, 480);
+
+    connect(m_pFind, &QLineEdit::textChanged, this, &CFindMethodDlg::Refresh);
+    connect(m_pStage, &QComboBox::currentIndexChanged, this, &CFindMethodDlg::Refresh);
+    connect(m_pClass, &QComboBox::currentIndexChanged, this, &CFindMethodDlg::Refresh);
+    connect(m_pResults, &QTableView::doubleClicked, this, &CFindMethodDlg::RingSelected);
+    m_pFind->installEventFilter(this);
+    m_pResults->installEventFilter(this);
+    LoadLibrary();
+}
+
+void CFindMethodDlg::LoadLibrary() {
+    QString error;
+    auto methods = library::LoadIndex(library::IndexPath(), error);
+    m_model.SetLibrary(methods ? std::move(*methods) : std::vector<library::LibraryMethod>{});
+    FillFilters();
+    Refresh();
+    if (!methods)
+        m_pCount->setText(error + QStringLiteral(": choose File > Import Methods Library… with "
+                                                 "the Central Council's CCCBR_methods.xml"));
+}
+
+void CFindMethodDlg::FillFilters() {
+    const QSignalBlocker stageBlock(m_pStage), classBlock(m_pClass);
+    m_pStage->clear();
+    m_pStage->addItem(QStringLiteral("Any stage"), 0);
+    for (const int stage : m_model.Search().Stages())
+        m_pStage->addItem(QStringLiteral("%1 %2").arg(stage).arg(library::StageName(stage)), stage);
+    m_pClass->clear();
+    m_pClass->addItem(QStringLiteral("Any class"));
+    for (const QString& name : m_model.Search().Classes())
+        m_pClass->addItem(library::ClassName(name), name);
+}
+
+void CFindMethodDlg::Refresh() {
+    library::Query query{m_pFind->text(), m_pStage->currentData().toInt(), std::nullopt};
+    if (m_pClass->currentIndex() > 0)
+        query.classification = m_pClass->currentData().toString();
+    m_model.SetQuery(query);
+    m_pCount->setText(QStringLiteral("%1 of %2 methods")
+                          .arg(m_model.rowCount())
+                          .arg(m_model.Search().Methods().size()));
+    if (m_model.rowCount() > 0)
+        m_pResults->selectRow(0);
+}
+
+void CFindMethodDlg::RingSelected() {
+    const QModelIndex current = m_pResults->currentIndex();
+    if (const library::LibraryMethod* method =
+            m_model.Method(current.isValid() ? current.row() : 0))
+        emit RingRequested(*method);
+}
+
+bool CFindMethodDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        RingSelected(); // the dialog's default button would close it instead
+        return true;
+    }
+    if (watched == m_pFind && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        m_pResults->setFocus(); // the arrows then move through the results
+    }
+    return QDialog::eventFilter(watched, event);
+}

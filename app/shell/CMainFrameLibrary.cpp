@@ -1,0 +1,137 @@
+// The methods library in the window: File > Import Methods Library and Method > Find Method,
+// whose chosen method is converted, catalogued as a dropped file and selected.
+#include "CMainFrame.h"
+
+#include "CChildView.h"
+#include "CFindMethodDlg.h"
+#include "CMethodList.h"
+#include "CommandIds.h"
+#include "LibraryIndex.h"
+#include "LibraryRing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace {
+
+// A popup of one command, placed before `before` (at the end when it is null).
+QAction* AddCommandPopup(CMainFrame& frame, const QString& title, QAction* before, int id,
+                         const QString& text, void (CMainFrame::*command)()) {
+    auto* menu = new QMenu(title, frame.menuBar());
+    frame.menuBar()->insertMenu(before, menu);
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::number(id));
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, &frame, command);
+    return action;
+}
+
+// The menu bar's popup titled `title`, or null.
+QAction* Popup(const QMenuBar& bar, const QString& title) {
+    for (QAction* action : bar.actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::setupLibraryMenus() {
+    QMenuBar& bar = *menuBar();
+    AddCommandPopup(*this, QStringLiteral("&File"), bar.actions().value(0),
+                    ids::ID_FILE_IMPORT_LIBRARY, QStringLiteral("&Import Methods Library..."),
+                    &CMainFrame::OnFileImportLibrary);
+    // Ctrl+F is no key of the animation loop, so it can be a shortcut of its own.
+    QAction* find = AddCommandPopup(*this, QStringLiteral("&Method"),
+                                    Popup(bar, QStringLiteral("&Tools")), ids::ID_METHOD_FIND,
+                                    QStringLiteral("&Find Method..."), &CMainFrame::OnMethodFind);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+}
+
+void CMainFrame::OnFileImportLibrary() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Import Methods Library"), QString(),
+        QStringLiteral("Methods library (*.xml *.zip);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const library::ImportResult result = ImportLibraryFile(path);
+    if (result.ok)
+        QMessageBox::information(this, QStringLiteral("Vantrel"), result.message);
+    else
+        QMessageBox::warning(this, QStringLiteral("Vantrel"), result.message);
+}
+
+library::ImportResult CMainFrame::ImportLibraryFile(const QString& path) {
+    QProgressDialog progress(QStringLiteral("Importing %1…").arg(path), QString(), 0, 100, this);
+    progress.setWindowTitle(QStringLiteral("Vantrel"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const library::ImportResult result =
+        library::ImportLibrary(path, library::IndexPath(), [&](int percent) {
+            progress.setValue(percent); // a modal progress dialog turns the event loop
+        });
+    progress.reset();
+    if (result.ok) {
+        if (auto* dialog = findChild<CFindMethodDlg*>())
+            dialog->LoadLibrary();
+    }
+    return result;
+}
+
+CFindMethodDlg& CMainFrame::FindMethodDialog() {
+    if (auto* dialog = findChild<CFindMethodDlg*>())
+        return *dialog;
+    auto* dialog = new CFindMethodDlg(this);
+    // Modal, so the loop's keys (Space above all) stay the field's while it shows.
+    dialog->setModal(true);
+    connect(dialog, &CFindMethodDlg::RingRequested, this, &CMainFrame::RingLibraryMethod);
+    return *dialog;
+}
+
+void CMainFrame::OnMethodFind() {
+    CFindMethodDlg& dialog = FindMethodDialog();
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    dialog.FindField().setFocus();
+    dialog.FindField().selectAll();
+}
+
+bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
+    const CBraid& braid = View().m_braid;
+    const int fits = braid.m_nZoom > 0 ? braid.m_nWidth / braid.m_nZoom : 0;
+    if (method.stage > fits) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"),
+                             QStringLiteral("%1 is rung on %2 bells, and the window shows at most "
+                                            "%3 at zoom %4. Make the window wider or the zoom "
+                                            "smaller, then ring it again.")
+                                 .arg(method.title)
+                                 .arg(method.stage)
+                                 .arg(fits)
+                                 .arg(braid.m_nZoom));
+        return false;
+    }
+    QString error;
+    const QString path = library::WriteMethodFile(method, library::MethodsDir(), error);
+    if (path.isEmpty()) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"), error);
+        return false;
+    }
+    // Rung before: select its entry again rather than catalogue the file twice.
+    const int item = m_catalogue.FindItem(method.title.toStdString());
+    if (item < 0) {
+        OnDropFiles({path});
+        return true;
+    }
+    m_pMethodList->setCurrentIndex(item);
+    std::string name = m_catalogue.Items()[item];
+    SelectMethod(name, item);
+    return true;
+}

@@ -1,0 +1,105 @@
+#include "LibraryFixture.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace fixture {
+
+std::vector<TsvMethod> ReadTsv(const std::string& path) {
+    std::vector<TsvMethod> methods;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line); // the column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        TsvMethod method;
+        std::string stage, leadLength;
+        std::getline(fields, method.title, '\t');
+        std::getline(fields, stage, '\t');
+        std::getline(fields, method.notation, '\t');
+        std::getline(fields, leadLength, '\t');
+        std::getline(fields, method.leadHead, '\t');
+        method.stage = std::stoi(stage);
+        method.leadLength = std::stoi(leadLength);
+        methods.push_back(method);
+    }
+    return methods;
+}
+
+std::string ClassOf(const std::string& title, bool& little, bool& differential) {
+    // Longest first, so "Treble Bob" is not taken for "Bob".
+    static const char* const kClasses[] = {"Treble Bob", "Treble Place", "Surprise", "Delight",
+                                           "Alliance",   "Hybrid",       "Place",    "Bob"};
+    const std::size_t lastSpace = title.rfind(' ');
+    const std::string name = title.substr(0, lastSpace); // without the stage
+    little = differential = false;
+    for (const std::string cls : kClasses) {
+        if (!name.ends_with(" " + cls))
+            continue;
+        const std::string before = name.substr(0, name.size() - cls.size() - 1);
+        little = before.ends_with(" Little");
+        differential =
+            before.ends_with(" Differential") || before.ends_with(" Differential Little");
+        return cls;
+    }
+    return {};
+}
+
+bool WriteCouncilXml(const std::vector<TsvMethod>& methods, const QString& path) {
+    // stage, class, little, differential, lead length → the methods of that set
+    using SetKey = std::tuple<int, std::string, bool, bool, int>;
+    std::map<SetKey, std::vector<const TsvMethod*>> sets;
+    for (const TsvMethod& method : methods) {
+        bool little = false, differential = false;
+        const std::string cls = ClassOf(method.title, little, differential);
+        sets[{method.stage, cls, little, differential, method.leadLength}].push_back(&method);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDefaultNamespace(
+        QStringLiteral("http://www.cccbr.org.uk/methods/schemas/2007/05/methods"));
+    xml.writeStartElement(QStringLiteral("collection"));
+    xml.writeAttribute(QStringLiteral("date"), QStringLiteral("2026-11-30"));
+    int id = 0;
+    for (const auto& [key, members] : sets) {
+        const auto& [stage, cls, little, differential, leadLength] = key;
+        xml.writeStartElement(QStringLiteral("methodSet"));
+        xml.writeStartElement(QStringLiteral("properties"));
+        xml.writeStartElement(QStringLiteral("classification"));
+        if (little)
+            xml.writeAttribute(QStringLiteral("little"), QStringLiteral("true"));
+        if (differential)
+            xml.writeAttribute(QStringLiteral("differential"), QStringLiteral("true"));
+        xml.writeCharacters(QString::fromStdString(cls));
+        xml.writeEndElement();
+        xml.writeTextElement(QStringLiteral("stage"), QString::number(stage));
+        xml.writeTextElement(QStringLiteral("lengthOfLead"), QString::number(leadLength));
+        xml.writeTextElement(QStringLiteral("numberOfHunts"), QStringLiteral("1"));
+        xml.writeEndElement(); // properties
+        for (const TsvMethod* method : members) {
+            xml.writeStartElement(QStringLiteral("method"));
+            xml.writeAttribute(QStringLiteral("id"), QStringLiteral("m%1").arg(++id));
+            xml.writeTextElement(QStringLiteral("title"), QString::fromStdString(method->title));
+            xml.writeTextElement(QStringLiteral("notation"),
+                                 QString::fromStdString(method->notation));
+            xml.writeTextElement(QStringLiteral("leadHead"),
+                                 QString::fromStdString(method->leadHead));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement(); // methodSet
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return !xml.hasError() && file.error() == QFile::NoError;
+}
+
+} // namespace fixture

@@ -1,0 +1,34 @@
+#pragma once
+
+// The methods library of tests/data/methods-library.tsv written out in the Central Council's
+// XML layout: one methodSet per stage, classification and lead length, as the Council groups
+// them. Made at test time, so no copy of the large file is kept in the tree.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+struct TsvMethod {
+    std::string title;
+    int stage = 0;
+    std::string notation;
+    int leadLength = 0;
+    std::string leadHead;
+};
+
+std::vector<TsvMethod> ReadTsv(const std::string& path); // the tsv's rows after its header
+
+// The classification a title ends in, before its stage: "Cambridge Surprise Major" →
+// "Surprise"; "Little Bob Major" → "Bob" with `little`; "Grandsire Doubles" → "".
+std::string ClassOf(const std::string& title, bool& little, bool& differential);
+
+// Writes the methods as the Council's XML to `path`. False when it cannot be written.
+bool WriteCouncilXml(const std::vector<TsvMethod>& methods, const QString& path);
+
+inline const char* kTsv = VANTREL_TEST_DATA "/methods-library.tsv";
+inline const char* kLibraryData = VANTREL_TEST_DATA "/library";
+
+} // namespace fixture

@@ -1,0 +1,169 @@
+// The library file read and imported: the hand-written fixture with its attributes, unknown
+// elements and namespace, its zip, and every kind of bad file, each of which must leave the
+// index imported before exactly as it was.
+
+#include "LibraryReader.h"
+#include "LibraryFixture.h"
+#include "LibraryIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using library::LibraryMethod;
+
+QString Data(const char* name) {
+    return QString::fromUtf8(fixture::kLibraryData) + u'/' + QString::fromUtf8(name);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Expected {
+    const char* title;
+    int stage;
+    const char* classText;
+    int leadLength;
+    const char* leadHead;
+};
+
+// The fixture as the index must hold it: the set's properties, a method's own overriding them,
+// and nothing of the unknown elements.
+constexpr Expected kSmall[] = {
+    {"Cambridge Surprise Minor", 6, "Surprise", 24, "156342"},
+    {"Zürich Surprise Minor", 6, "Surprise", 24, "156342"},
+    {"Little Bob Major", 8, "Little Bob", 8, "16482735"},
+    {"St Clement's College Bob Major", 8, "Bob", 16, "14263857"},
+    {"Grandsire Doubles", 5, "Principle", 10, "12534"},
+};
+
+void ExpectSmall(const std::vector<LibraryMethod>& methods) {
+    ASSERT_EQ(methods.size(), std::size(kSmall));
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        const LibraryMethod& method = methods[i];
+        EXPECT_EQ(method.title, QString::fromUtf8(kSmall[i].title));
+        EXPECT_EQ(method.stage, kSmall[i].stage) << kSmall[i].title;
+        EXPECT_EQ(library::ClassText(method), QString::fromUtf8(kSmall[i].classText))
+            << kSmall[i].title;
+        EXPECT_EQ(method.leadLength, kSmall[i].leadLength) << kSmall[i].title;
+        EXPECT_EQ(method.leadHead, QString::fromUtf8(kSmall[i].leadHead)) << kSmall[i].title;
+        EXPECT_FALSE(method.notation.isEmpty());
+    }
+}
+
+TEST(LibraryReader, readsTheCouncilLayoutPassingOverWhatItDoesNotKnow) {
+    QFile file(Data("small.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const library::ReadResult result = library::ReadLibrary(file);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(result.skipped, 0);
+    ExpectSmall(result.methods);
+}
+
+class LibraryImport : public ::testing::Test {
+protected:
+    QString Index() const { return m_dir.filePath(QStringLiteral("methods-library.index")); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LibraryImport, xmlAndItsZipGiveTheSameIndex) {
+    for (const char* name : {"small.xml", "small.zip"}) {
+        const library::ImportResult result = library::ImportLibrary(Data(name), Index());
+        ASSERT_TRUE(result.ok) << name << ": " << result.message.toStdString();
+        EXPECT_EQ(result.methods, 5) << name;
+        QString error;
+        const auto methods = library::LoadIndex(Index(), error);
+        ASSERT_TRUE(methods) << error.toStdString();
+        ExpectSmall(*methods);
+    }
+}
+
+TEST_F(LibraryImport, progressRisesToAHundred) {
+    std::vector<int> seen;
+    ASSERT_TRUE(
+        library::ImportLibrary(Data("small.xml"), Index(), [&](int p) { seen.push_back(p); }).ok);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 100);
+}
+
+TEST_F(LibraryImport, oneMalformedMethodIsSkippedAndCounted) {
+    const library::ImportResult result =
+        library::ImportLibrary(Data("malformed-notation.xml"), Index());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.methods, 4);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_TRUE(result.message.contains(u"Little Bob Major")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(u"-18-19,12")) << result.message.toStdString();
+}
+
+struct BadFile {
+    const char* name;   // in tests/data/library, or made by the test
+    const char* reason; // what the message must say
+};
+
+const BadFile kBadFiles[] = {
+    {"not-xml.xml", "not an XML file"},    {"wrong-namespace.xml", "not a methods library"},
+    {"truncated.xml", "ends early"},       {"no-xml.zip", "holds no .xml file"},
+    {"empty.xml", "not an XML file"},      // made empty
+    {"gigabytes.xml", "MB of XML"},        // made sparse, 3 GB long
+    {"missing.xml", "is no file"},         // never made
+    {"only-root.xml", "holds no methods"}, // made: the root alone
+};
+
+class LibraryBadFile : public LibraryImport, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(LibraryBadFile, endsWithAClearMessageAndKeepsThePreviousIndex) {
+    ASSERT_TRUE(library::ImportLibrary(Data("small.xml"), Index()).ok);
+    const QByteArray before = Bytes(Index());
+    const QString name = QString::fromUtf8(GetParam().name);
+    QString path = Data(GetParam().name);
+    if (!QFile::exists(path)) {
+        path = m_dir.filePath(name);
+        QFile made(path);
+        if (name == u"empty.xml" || name == u"gigabytes.xml" || name == u"only-root.xml") {
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            if (name == u"gigabytes.xml") {
+                ASSERT_TRUE(made.resize(qint64(3) << 30)); // sparse: no disk is used
+            }
+            if (name == u"only-root.xml")
+                made.write("<collection xmlns=\"http://www.cccbr.org.uk/methods/schemas/2007/05/"
+                           "methods\"/>");
+        }
+    }
+    const library::ImportResult result = library::ImportLibrary(path, Index());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QString::fromUtf8(GetParam().reason)))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(u"kept")) << result.message.toStdString();
+    EXPECT_EQ(Bytes(Index()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LibraryBadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_F(LibraryImport, aDamagedIndexIsReportedNotRead) {
+    ASSERT_TRUE(library::ImportLibrary(Data("small.xml"), Index()).ok);
+    QFile file(Index());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    QString error;
+    EXPECT_FALSE(library::LoadIndex(Index(), error));
+    EXPECT_TRUE(error.contains(u"damaged")) << error.toStdString();
+    EXPECT_FALSE(library::LoadIndex(m_dir.filePath(QStringLiteral("none")), error));
+    EXPECT_TRUE(error.contains(u"no methods library has been imported"));
+}
+
+} // namespace
