@@ -39,8 +39,8 @@ public:
     // The "Follow" setting: bells counted from 1 slot by slot, 0 for an empty slot, the empty
     // slots at the end left off. {4, kNone, 1} → "5,0,2"; nothing followed → "".
     std::string Text() const;
-    // The reverse. An item that is no whole number from 1 to kMaxBell + 1 leaves its slot empty,
-    // a bell named twice counts once, items past the fourth are ignored: "5,x,2,5,7,8" → "5,0,2,7".
+    // The reverse. An item that is no whole number from 1 to kMaxBell + 1, or a bell named
+    // before, leaves its slot empty; items past the fourth are ignored: "5,x,2,5,7" → "5,0,2".
     static CFollowSet FromText(std::string_view text);
 
     bool operator==(const CFollowSet&) const = default;
