@@ -27,7 +27,6 @@ QAction* AddFollowItem(QMenu& menu, const QString& text, int id, bool checked) {
 } // namespace
 
 void CMainFrame::setupFollowMenu(QMenu& view) {
-    view.addSeparator();
     m_pFollowMenu = view.addMenu(QStringLiteral("F&ollow"));
     m_pFollowMenu->menuAction()->setObjectName(QString::number(ids::ID_VIEW_FOLLOW));
     m_pFollowMenu->menuAction()->setData(ids::ID_VIEW_FOLLOW);
