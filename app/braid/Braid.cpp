@@ -31,6 +31,7 @@ SpectrumSettings ReadSpectrum() {
 CBraid::CBraid() {
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     m_nZoom = ReadZoom(m_config);
+    ReadFollowSettings();
 }
 
 bool CBraid::SetMethod(const std::string& name, int width, int height) {
@@ -86,12 +87,14 @@ void CBraid::HomeTable(int bells) {
     for (int k = 0; k < bells; ++k)
         m_table[k].bell = k;
     m_notation.m_nStage = bells; // the loader may lower it
+    m_baseColours.clear();       // no colours to follow in until a load succeeds
 }
 
 void CBraid::StartFromRounds(CRegistry& config) {
     // The loader only ever lowers the stage; never trust it past the table.
     m_nBells = std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
     ColourBells(config);
+    StartFollowing(config);
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;
 }

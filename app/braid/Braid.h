@@ -8,9 +8,12 @@
 //   braid.SetMethod("None", 100, 400);     // zoom 12: 8 bells, every change a cross
 //   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
 
+#include "FollowSet.h"
 #include "PlaceNotation.h"
 #include "Registry.h"
+#include "RowHistory.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,6 +81,43 @@ public:
     CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
     int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
     CRegistry m_config;                  // the model's own Config store, opened for its life
+
+    // --- Following bells and ruling off leads (BraidFollow.cpp) ---
+    static constexpr std::uint32_t kRuleColour = 0x00000000; // the line under each lead end
+
+    // Follows `followed` from the next change on: those of its bells the stage has take their
+    // slots' colours ("Follow Colour 1" … 4, else the palette), the rest their own; the treble
+    // and tenor highlights win where they name the same bell. Rebuilds keep it, less the bells
+    // the new stage lacks. Read from "Follow" when the model is made; never written by it.
+    void SetFollowed(const CFollowSet& followed);
+    const CFollowSet& Followed() const { return m_followed; }
+    // True when the next change starts the list again: the row drawn last ends its lead.
+    bool LeadEndsHere() const;
+    // The position, from 0, `bell` started the current lead in (before the first change: the
+    // rounds it starts from); −1 for a bell the stage lacks.
+    int LeadStartPosition(int bell) const;
+    // The place bells of the followed bells in slot order: "Bell 2: 4ths place bell, Bell 5:
+    // 3rds place bell"; "" when none is followed.
+    std::string PlaceBellsText() const;
+
+    bool m_bRuleOff = false; // a line of kRuleColour under each lead end; from "Rule Off"
+    CRowHistory m_history;   // the bells of the changes drawn lately; kept once given a depth
+
+private:
+    void ReadFollowSettings();              // "Follow" and "Rule Off", when made
+    void StartFollowing(CRegistry& config); // after the colours: base colours, followed ones
+    void PaintFollowed();                   // each bell's colour: its slot's, else its base
+    void MarkLeadStart();                   // the row now starts a lead
+    void RecordChange(const CDrawingSurface& surface); // the change just drawn, into m_history
+    void DrawBands(CDrawingSurface& surface) const;    // the row at m_nBottom, bands and filler
+    void DrawRule(CDrawingSurface& surface) const;     // the rule across the bands at m_nBottom
+
+    CFollowSet m_followed;                    // the bells followed
+    std::vector<std::uint32_t> m_baseColours; // by bell: spectrum, treble or tenor
+    std::array<std::uint32_t, CFollowSet::kSlots> m_followColours = kFollowPalette; // by slot
+    std::vector<int> m_leadStart; // by bell: its position as the lead began
+    bool m_bTrebleShown = false;  // "Show Treble" as the last rebuild read it
+    bool m_bTenorShown = false;   // "Show Tenor" likewise
 
 private:
     void HomeTable(int bells);               // black bands in home positions; stage asked for

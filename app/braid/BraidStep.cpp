@@ -28,6 +28,7 @@ void CBraid::Step(CDrawingSurface& surface) {
         return;
     WalkChange();
     DrawRow(surface);
+    RecordChange(surface);
 }
 
 bool CBraid::StartChange() {
@@ -43,6 +44,7 @@ bool CBraid::StartChange() {
     m_cursor = 0;
     m_nPlace = EntryAt(m_cursor);
     ++m_notation.m_nLead;
+    MarkLeadStart();
     if (IsRounds()) {
         // A surface narrower than one band has no bells: nothing rings, nothing comes round.
         const bool ringing = Stage() > 0;
@@ -81,21 +83,28 @@ void CBraid::WalkChange() {
 }
 
 void CBraid::DrawRow(CDrawingSurface& surface) const {
-    const int stage = Stage();
     // A scroll keeps the vacated bottom row as it was, so when the drawing row is the surface's
     // bottom row it already holds the new row after each scroll and is drawn only once.
     const bool rowKeptByScroll = m_nBottom == surface.Height() - 1;
+    // A lead end's last pixel row is the rule; the next change draws over the copy left below.
+    const int rulePass = m_bRuleOff && LeadEndsHere() ? m_nZoom - 1 : -1;
     for (int pass = 0; pass < m_nZoom; ++pass) {
-        if (pass == 0 || !rowKeptByScroll) {
-            int x = 0;
-            for (int k = 0; k < stage; ++k, x += m_nZoom)
-                surface.FillSpan(x, x + m_nZoom, m_nBottom, m_table[k].colour);
-            if (stage % 2 != 0) {
-                surface.FillSpan(x, x + m_nZoom, m_nBottom, kOddStageColour);
-                x += m_nZoom;
-            }
-            surface.FillSpan(x, m_nWidth, m_nBottom, kFillerColour);
-        }
+        if (pass == rulePass)
+            DrawRule(surface);
+        else if (pass == 0 || !rowKeptByScroll)
+            DrawBands(surface);
         surface.ScrollDC(0, -1);
     }
+}
+
+void CBraid::DrawBands(CDrawingSurface& surface) const {
+    const int stage = Stage();
+    int x = 0;
+    for (int k = 0; k < stage; ++k, x += m_nZoom)
+        surface.FillSpan(x, x + m_nZoom, m_nBottom, m_table[k].colour);
+    if (stage % 2 != 0) {
+        surface.FillSpan(x, x + m_nZoom, m_nBottom, kOddStageColour);
+        x += m_nZoom;
+    }
+    surface.FillSpan(x, m_nWidth, m_nBottom, kFillerColour);
 }

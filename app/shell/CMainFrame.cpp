@@ -134,6 +134,8 @@ void CMainFrame::setupToolBars() {
     m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
     m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
     m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pPlaceBellField =
+        AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);
     AddHelpButton(info);
 
     CMyToolBar& options = *m_pOptionsBar;

@@ -23,6 +23,8 @@ class CMyToolBar;
 class CStatusField;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class CFollowSet;
 class QSlider;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
@@ -72,6 +74,13 @@ public:
     void OnHelpOnline();                  // 32804: open the help page
     void OnAppAbout();                    // 57664: the About box
     QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
+
+    // --- Following bells (CMainFrameFollow.cpp) ---
+    void FollowBell(int bell, bool further);   // a click on bell (from 0), or its Follow item
+    void OnFollowNone();                       // View > Follow > None
+    void OnViewRuleOff();                      // View > Rule Off Leads: toggle, write "Rule Off"
+    void FillFollowMenu();                     // Bell 1 … Bell n and None, as the submenu opens
+    const QString& PlaceBellFieldText() const; // the place-bell field as last written
 
     // --- Method selection and error display ---
     void SelectMethod(std::string& name, int index); // makes catalogue entry `index` current
@@ -153,6 +162,10 @@ private:
     void ArmFrameTimer();        // the next frame at the screen's pace, unless paused
     void ShowMethodList();       // the method list's items from the catalogue, "None" selected
 
+    void setupFollowMenu(QMenu& view);            // Follow and Rule Off Leads at View's end
+    void SetFollowed(const CFollowSet& followed); // to the braid, and to "Follow"
+    void WriteFollowStatus(); // the place-bell field; "Follow" again if a rebuild dropped bells
+
     // Panes, toolbars and controls; all owned through Qt's parent links.
     CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
     CMyDialog* m_pNotationPane = nullptr;  // "Vantrel - Place Notation ...", read-only
@@ -173,6 +186,11 @@ private:
     QLabel* m_pSpeedLabel = nullptr;    // the pace, "20/s" or "unlimited"
     QCheckBox* m_pShowTreble = nullptr; // "Show Treble"
     QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
+
+    // Following bells.
+    CStatusField* m_pPlaceBellField = nullptr; // "Bell 5: 3rds place bell", or empty
+    QMenu* m_pFollowMenu = nullptr;            // View > Follow
+    std::string m_strFollowWritten;            // "Follow" as the store holds it
 
     // The braid view and the display-mode fields of the animation loop.
     CChildView* m_wndView = nullptr; // the client area, with the braid model

@@ -108,6 +108,7 @@ void CMainFrame::OnFrameAt(qint64 now) {
         const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
         m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
         m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+        WriteFollowStatus();
     }
     emit FramePresented(moved);
 }

@@ -69,6 +69,7 @@ void CMainFrame::setupMenus() {
     CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateViewMenu);
+    setupFollowMenu(*view);
     setupMessages();
 }
 

@@ -19,6 +19,13 @@ inline constexpr int ID_SPEED_LABEL = 32807;    // Controls: the pace, "20/s" or
 inline constexpr int ID_SHOW_TREBLE = 32792;    // Options: "Show Treble" check box
 inline constexpr int ID_SHOW_TENOR = 32797;     // Options: "Show Tenor" check box
 
+// Following bells.
+inline constexpr int ID_PLACE_BELL_FIELD = 32841; // Info: "Bell 5: 3rds place bell"
+inline constexpr int ID_VIEW_FOLLOW = 32842;      // View > Follow, the submenu
+inline constexpr int ID_FOLLOW_NONE = 32843;      // View > Follow > None
+inline constexpr int ID_VIEW_RULE_OFF = 32844;    // View > Rule Off Leads
+inline constexpr int ID_FOLLOW_BELL_1 = 33000;    // View > Follow > Bell 1; Bell n is n − 1 on
+
 // Menu commands.
 inline constexpr int ID_VIEW_ZELQ = 32775;        // View > Zelq (F5)
 inline constexpr int ID_VIEW_NOTATION = 32776;    // View > Place Notation (F6)

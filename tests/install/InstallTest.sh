@@ -23,6 +23,7 @@ for file in bin/vantrel bin/zelq bin/tintrax bin/zelq-test \
     share/icons/hicolor/scalable/apps/vantrel.svg \
     share/doc/vantrel/guide/index.html share/doc/vantrel/zelq.md share/doc/vantrel/tintrax.png \
     share/doc/vantrel/zelq-test.png \
+    share/doc/vantrel/follow.png \
     share/vantrel/methods/order.txt; do
     [ -e "$prefix/$file" ] || fail "missing $file"
 done

@@ -2,6 +2,7 @@
 #include "BundledMethods.h"
 #include "ConfigKeys.h"
 #include "DrawingSurface.h"
+#include "Following.h"
 #include "HeadlessModes.h"
 #include "LibraryRing.h"
 #include "Messages.h"
@@ -89,8 +90,13 @@ int RunExportPng(const Options& options) {
     }
     const std::int64_t changes =
         options.changes.value_or(ChangesToFill(options.height, braid.m_nZoom));
-    for (std::int64_t change = 0; change < changes; ++change)
+    ApplyFollowOptions(braid, options);
+    for (std::int64_t change = 0; change < changes; ++change) {
+        const bool leadStarts = braid.LeadEndsHere();
         braid.Step(surface);
+        if (leadStarts) // each lead's place bells, as it begins
+            std::fputs(PlaceBellsLine(braid).c_str(), stdout);
+    }
 
     const QImage image = ToImage(surface);
     if (image.isNull())

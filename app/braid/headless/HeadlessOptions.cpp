@@ -1,5 +1,7 @@
 #include "HeadlessOptions.h"
 
+#include "FollowSet.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,7 +12,7 @@ namespace headless {
 namespace {
 
 // What an option sets, and what values it accepts.
-enum class Field { Mode, Stage, Changes, Width, Height, Method };
+enum class Field { Mode, Stage, Changes, Width, Height, Method, Follow, RuleOff };
 
 struct OptionSpec {
     std::string_view name;
@@ -21,7 +23,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 10> kOptions{{
+const std::array<OptionSpec, 12> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -38,6 +40,8 @@ const std::array<OptionSpec, 10> kOptions{{
     {"--width", Field::Width, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng}},
+    {"--follow", Field::Follow, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportPng}},
+    {"--rule-off", Field::RuleOff, Mode::Window, false, 0, 0, {Mode::Rows, Mode::ExportPng}},
 }};
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
@@ -63,6 +67,25 @@ std::optional<std::int64_t> ReadNumber(const std::string& text, std::int64_t low
     if (text.empty() || problem != std::errc() || stop != end || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+// Bells counted from 1 and separated by commas, at most four, each in [low, high] and named
+// once: "2,5" → {2, 5}. Nothing for anything else.
+std::optional<std::vector<int>> ReadBells(const std::string& text, std::int64_t low,
+                                          std::int64_t high) {
+    std::vector<int> bells;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::optional<std::int64_t> bell =
+            ReadNumber(text.substr(start, comma - start), low, high);
+        if (!bell || bells.size() == CFollowSet::kSlots ||
+            std::find(bells.begin(), bells.end(), *bell) != bells.end())
+            return std::nullopt;
+        bells.push_back(static_cast<int>(*bell));
+        start = comma + 1;
+    }
+    return bells;
 }
 
 } // namespace
@@ -122,6 +145,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
         seen.push_back(spec->field);
+        if (spec->field == Field::RuleOff) {
+            if (value) {
+                error = std::string(spec->name) + " takes no value";
+                return std::nullopt;
+            }
+            options.ruleOff = true;
+            continue;
+        }
         if (!value) {
             if (i + 1 >= arguments.size()) {
                 error = std::string(spec->name) + " needs a value";
@@ -132,6 +163,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (value->empty()) {
             error = std::string(spec->name) + " needs a value";
             return std::nullopt;
+        }
+        if (spec->field == Field::Follow) {
+            const auto bells = ReadBells(*value, spec->low, spec->high);
+            if (!bells) {
+                error = std::string(spec->name) + " takes one to four different bells from " +
+                        std::to_string(spec->low) + " to " + std::to_string(spec->high) +
+                        ", separated by commas";
+                return std::nullopt;
+            }
+            options.follow = *bells;
+            continue;
         }
         std::optional<std::int64_t> number;
         if (spec->field != Field::Mode && spec->field != Field::Method) {
@@ -161,6 +203,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Changes:
             options.changes = *number;
             break;
+        case Field::Follow:
+        case Field::RuleOff:
+            break; // taken above
         }
     }
     return options;
@@ -180,6 +225,11 @@ std::string UsageText() {
            "        draw the braid as the window would show it after K changes (default: enough\n"
            "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
            "        settings, and write it as a PNG picture; without --method the method is None\n"
+           "  --follow BELL[,BELL...]  with --rows or --export-png: follow up to four bells,\n"
+           "        marked [in brackets] in the rows and drawn in the follow colours, and print\n"
+           "        their place bells at the start of each lead (\"Lead 2: Bell 2: 4ths place\n"
+           "        bell\"); bells the stage lacks are left out\n"
+           "  --rule-off               with --rows or --export-png: a line under each lead end\n"
            "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
            "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
            "  that name exists\n"

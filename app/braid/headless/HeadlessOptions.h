@@ -27,6 +27,8 @@ struct Options {
     int width = kDefaultWidth;           // --width W
     int height = kDefaultHeight;         // --height H
     std::optional<std::int64_t> changes; // --changes K; none: the mode's own default
+    std::vector<int> follow;             // --follow BELL[,BELL…]: bells counted from 1, at most 4
+    bool ruleOff = false;                // --rule-off
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

@@ -2,6 +2,7 @@
 #include "Braid.h"
 #include "BundledMethods.h"
 #include "DrawingSurface.h"
+#include "Following.h"
 #include "HeadlessModes.h"
 #include "LibraryRing.h"
 #include "MemoryRegistry.h"
@@ -18,20 +19,28 @@ namespace {
 
 constexpr int kMostSymbolBells = bells::kMaxSymbolStage; // above: bells as numbers
 
-// One row as a line: bell symbols, or above 33 bells numbers separated by spaces.
-void AppendRow(const CBraid& braid, std::string& out) {
+// One row as a line: bell symbols, or above 33 bells numbers separated by spaces; a followed
+// bell in brackets ("1[2]3456"). Returns the line's width.
+std::size_t AppendRow(const CBraid& braid, std::string& out) {
+    const std::size_t start = out.size();
     const int stage = std::min(braid.m_nBells, static_cast<int>(braid.m_table.size()));
     for (int k = 0; k < stage; ++k) {
         const int bell = braid.m_table[k].bell;
-        if (stage <= kMostSymbolBells) {
+        const bool followed = braid.Followed().Has(bell);
+        if (stage > kMostSymbolBells && k > 0)
+            out += ' ';
+        if (followed)
+            out += '[';
+        if (stage <= kMostSymbolBells)
             out += braid.m_notation.m_strBells[bell];
-        } else {
-            if (k > 0)
-                out += ' ';
+        else
             out += std::to_string(bell + 1);
-        }
+        if (followed)
+            out += ']';
     }
+    const std::size_t width = out.size() - start;
     out += '\n';
+    return width;
 }
 
 bool Flush(std::string& out) {
@@ -57,12 +66,18 @@ int RunRows(const Options& options) {
     }
     const std::int64_t limit = options.changes.value_or(kRowsUntilRounds);
     CDrawingSurface nowhere; // the walk is wanted, not the picture
+    ApplyFollowOptions(braid, options);
     std::string out;
     AppendRow(braid, out);
     bool written = true;
     for (std::int64_t change = 0; change < limit; ++change) {
+        const bool leadStarts = braid.LeadEndsHere();
         braid.Step(nowhere);
-        AppendRow(braid, out);
+        if (leadStarts)
+            out += PlaceBellsLine(braid);
+        const std::size_t width = AppendRow(braid, out);
+        if (braid.m_bRuleOff && braid.LeadEndsHere())
+            out.append(width, '-').append(1, '\n');
         if (out.size() >= 1 << 16)
             written = Flush(out) && written;
         if (!options.changes && braid.IsRounds())

@@ -3,8 +3,11 @@
 #include "Screen.h"
 #include "SurfacePainter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 CChildView::CChildView(QWidget* parent)
     : QWidget(parent), m_wndFullScreen(std::make_unique<CFullScreenWindow>(
@@ -24,6 +27,7 @@ CChildView::~CChildView() {
 void CChildView::FillWhite() {
     m_surface.Fill(0x00FFFFFF);
     m_shown.Sync(m_surface);
+    m_braid.m_history.Clear(); // the rows it named are gone
     repaint();
 }
 
@@ -41,6 +45,10 @@ void CChildView::resizeEvent(QResizeEvent* event) {
         return;
     ResizeKeepingPicture(m_surface, cx, cy);
     m_shown.Sync(m_surface);
+    // The resized surface counts its scrolls afresh. Twice the height covers every row shown
+    // while up to a screenful is still to be revealed.
+    m_braid.m_history.Clear();
+    m_braid.m_history.SetDepth(2 * cy);
     if (cx == m_braid.m_nWidth) {
         // Only the drawing row moves; the method goes on where it was.
         m_braid.m_nHeight = cy;
@@ -54,4 +62,23 @@ void CChildView::resizeEvent(QResizeEvent* event) {
 void CChildView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintSurface(painter, m_shown.Shown());
+}
+
+int CChildView::BellAt(QPoint point) const {
+    const int height = m_surface.Height();
+    if (height < 2 || point.y() < 0 || point.y() >= height)
+        return CRowHistory::kNone;
+    // The screen shows the drawn rows moved down by those still pending; its bottom row repeats
+    // the one above it.
+    const int shownRow = std::min(point.y(), height - 2);
+    const std::int64_t drawnRow = shownRow - PendingRows();
+    return m_braid.m_history.BellAt(m_surface.RowsScrolled(), height - 1 - drawnRow, point.x());
+}
+
+void CChildView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const int bell = BellAt(event->position().toPoint());
+    if (bell != CRowHistory::kNone)
+        emit BellClicked(bell, event->modifiers().testFlag(Qt::ControlModifier));
 }

@@ -32,14 +32,21 @@ public:
 
     CBraid m_braid; // the braid model; its width and height follow the view's
 
+    // The bell whose band the screen shows at `point` of the view, in the row drawn at that
+    // height, which may have moved up since; −1 past the bands or above the rows remembered.
+    int BellAt(QPoint point) const;
+
 signals:
     // The width changed to cx and the model was rebuilt at cx × cy; `loaded` is the rebuild's
     // result.
     void WidthRebuilt(int cx, int cy, bool loaded);
+    // A click landed on `bell`'s band; `further` when Ctrl was held.
+    void BellClicked(int bell, bool further);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override; // a click on a band: BellClicked
 
 private:
     CDrawingSurface m_surface;                          // the model's pixels, the view's size

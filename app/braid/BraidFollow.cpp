@@ -1,0 +1,101 @@
+// Following bells: their colours, the lead each starts, the rule under each lead end and the
+// history of rows that lets a click name the bell it landed on.
+#include "Braid.h"
+
+#include "DrawingSurface.h"
+#include "PlaceBell.h"
+
+#include <algorithm>
+
+void CBraid::ReadFollowSettings() {
+    m_followed = CFollowSet::FromText(m_config.Entry("Follow").Text());
+    m_bRuleOff = m_config.Entry("Rule Off").AsBool();
+}
+
+void CBraid::StartFollowing(CRegistry& config) {
+    // ColourBells has just coloured the table in rounds: position k holds bell k.
+    m_baseColours.resize(m_table.size());
+    for (std::size_t k = 0; k < m_table.size(); ++k)
+        m_baseColours[k] = m_table[k].colour;
+    for (int slot = 0; slot < CFollowSet::kSlots; ++slot) {
+        CRegEntry& entry = config.Entry(FollowColourSetting(slot));
+        m_followColours[slot] = entry.Exists() ? entry.AsUnsigned() : kFollowPalette[slot];
+    }
+    m_bTrebleShown = config.Entry("Show Treble").AsBool();
+    m_bTenorShown = config.Entry("Show Tenor").AsBool();
+    m_followed.KeepBelow(m_nBells);
+    PaintFollowed();
+    MarkLeadStart();
+}
+
+void CBraid::SetFollowed(const CFollowSet& followed) {
+    m_followed = followed;
+    // Before the first rebuild there is no stage to hold the bells to; that rebuild does.
+    if (!m_table.empty())
+        m_followed.KeepBelow(m_nBells);
+    PaintFollowed();
+}
+
+void CBraid::PaintFollowed() {
+    for (BellColour& entry : m_table) {
+        const std::size_t bell = static_cast<std::size_t>(entry.bell);
+        if (bell >= m_baseColours.size())
+            continue; // a failed load's black bands keep their black
+        const int slot = m_followed.SlotOf(entry.bell);
+        const bool highlighted =
+            (m_bTrebleShown && entry.bell == 0) || (m_bTenorShown && entry.bell == m_nBells - 1);
+        entry.colour =
+            slot != CFollowSet::kNone && !highlighted ? m_followColours[slot] : m_baseColours[bell];
+    }
+}
+
+void CBraid::MarkLeadStart() {
+    m_leadStart.assign(m_table.size(), -1);
+    const int stage = Stage();
+    for (int k = 0; k < stage; ++k)
+        if (static_cast<std::size_t>(m_table[k].bell) < m_leadStart.size())
+            m_leadStart[m_table[k].bell] = k;
+}
+
+bool CBraid::LeadEndsHere() const {
+    // As StartChange reads on: the list restarts at kEndOfList, whether the change ended on it
+    // or on a value just before it.
+    return m_nPlace == CPlaceNotation::kEndOfList ||
+           EntryAt(m_cursor + 1) == CPlaceNotation::kEndOfList;
+}
+
+int CBraid::LeadStartPosition(int bell) const {
+    if (bell < 0 || bell >= m_nBells || static_cast<std::size_t>(bell) >= m_leadStart.size())
+        return -1;
+    return m_leadStart[bell];
+}
+
+std::string CBraid::PlaceBellsText() const {
+    std::string text;
+    for (int bell : m_followed.Bells()) {
+        const int position = LeadStartPosition(bell);
+        if (position < 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += PlaceBellText(bell, position);
+    }
+    return text;
+}
+
+void CBraid::RecordChange(const CDrawingSurface& surface) {
+    if (!m_history.Recording())
+        return;
+    std::vector<int>& bells = m_history.NewChange(surface.RowsScrolled(), m_nZoom, m_nZoom);
+    const int stage = Stage();
+    bells.reserve(static_cast<std::size_t>(stage));
+    for (int k = 0; k < stage; ++k)
+        bells.push_back(m_table[k].bell);
+}
+
+void CBraid::DrawRule(CDrawingSurface& surface) const {
+    // Across the bands and the odd stage's column; the filler beyond stays as it is.
+    const int stage = Stage();
+    const int columns = stage + stage % 2;
+    surface.FillSpan(0, columns * m_nZoom, m_nBottom, kRuleColour);
+}

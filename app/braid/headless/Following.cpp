@@ -1,0 +1,31 @@
+#include "Following.h"
+
+#include "Braid.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace headless {
+
+void ApplyFollowOptions(CBraid& braid, const Options& options) {
+    CFollowSet followed;
+    for (int bell : options.follow) {
+        if (bell > braid.m_nBells) {
+            std::fprintf(stderr, "vantrel: bell %d is not rung on %d bells; not followed\n", bell,
+                         braid.m_nBells);
+            continue;
+        }
+        followed.Add(bell - 1);
+    }
+    braid.SetFollowed(followed);
+    braid.m_bRuleOff = options.ruleOff;
+}
+
+std::string PlaceBellsLine(const CBraid& braid) {
+    const std::string places = braid.PlaceBellsText();
+    if (places.empty())
+        return {};
+    return "Lead " + std::to_string(std::max(braid.m_notation.m_nLead, 1)) + ": " + places + "\n";
+}
+
+} // namespace headless
