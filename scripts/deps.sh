@@ -11,6 +11,7 @@ VANTREL_PACKAGES=(
     dbus dbus-x11 xvfb xauth
     openbox xdotool wmctrl x11-utils
     imagemagick
+    pulseaudio pulseaudio-utils
 )
 
 vantrel_missing_packages() {

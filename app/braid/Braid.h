@@ -78,6 +78,7 @@ public:
     CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
     int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
     CRegistry m_config;                  // the model's own Config store, opened for its life
+    std::uint64_t m_nRebuilds = 0;       // rebuilds so far: each one goes back to rounds
 
 private:
     void HomeTable(int bells);               // black bands in home positions; stage asked for

@@ -2,6 +2,8 @@
 
 // The command line of the headless modes, checked and with its defaults filled in.
 
+#include "StrikeTiming.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,8 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version };
+enum class Mode { Window, Rows, ExportPng, Help, Version,
+                  ExportWav };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMaxStage = 10000;                  // largest --stage accepted
@@ -27,6 +30,8 @@ struct Options {
     int width = kDefaultWidth;           // --width W
     int height = kDefaultHeight;         // --height H
     std::optional<std::int64_t> changes; // --changes K; none: the mode's own default
+    int pealSpeed = sound::kDefaultPealMinutes; // --peal-speed M: minutes for 5,040 changes on eight
+    int handstrokeGap = sound::kDefaultGap;      // --handstroke-gap G: blows before each handstroke
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they
