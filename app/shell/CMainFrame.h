@@ -116,6 +116,7 @@ public:
     bool IsSoundOn() const { return m_bSound; }
     const platform::CBellPlayer& Bells() const { return m_bells; }
     const sound::CStrikePacing& StrikePacing() const { return m_strikePacing; }
+    qint64 LoopNs() const { return m_clock.nsecsElapsed(); } // the loop's clock, ns
 
 public slots:
     void OnRebuildBraid();    // message 0x8001: rebuild at the recorded width, the view's height
@@ -198,12 +199,12 @@ private:
     qint64 m_nNextFrameNs = 0;       // m_clock time that frame is due
 
     // The bells: a player on a thread of its own, and the braid paced by what it has played.
-    platform::CBellPlayer m_bells;         // the strikes and their clock
-    sound::CStrikePacing m_strikePacing;   // rows to reveal from the bells' clock
-    bool m_bSound = false;                 // View > Sound is on
-    bool m_bSilenceNoted = false;          // the status bar has said there is no sound
+    platform::CBellPlayer m_bells;          // the strikes and their clock
+    sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
+    bool m_bSound = false;                  // View > Sound is on
+    bool m_bSilenceNoted = false;           // the status bar has said there is no sound
     std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from
-    qint64 m_nSoundRows = 0;               // rows handed to the bells since then
+    qint64 m_nSoundRows = 0;                // rows handed to the bells since then
 
     // The frame's own stores.
     CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue

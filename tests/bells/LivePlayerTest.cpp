@@ -173,6 +173,8 @@ TEST(LivePlayer, firstRowsAreHeardInOrderOnTheirBeat) {
     std::printf("recorded strikes off the schedule: sd %.3f ms; server clock against the wall: "
                 "sd %.3f ms over %zu readings\n",
                 spread, listening::StandardDeviation(straysMs), clock.size());
+    // The braid follows this clock: it must run on evenly, not stand while the sink settles.
+    EXPECT_LT(listening::StandardDeviation(straysMs), 5.0);
 }
 
 } // namespace

@@ -92,26 +92,28 @@ void SoundWindowTest::withoutAServerTheBellsSaySoOnceAndTheBraidKeepsThePealsPac
     QVERIFY(WaitForSilence());
     QVERIFY(m_frame->statusBar()->currentMessage().startsWith("No sound"));
 
-    // Fake frame times from here: the silent clock counts from its first reading.
+    // Frames on a clock of the test's own from here: the silent clock takes the frames' times.
     const qint64 frameNs = 16'666'667;
-    const qint64 start = 100'000'000'000;
+    const qint64 start = m_frame->LoopNs() + 1'000'000'000;
     qint64 moved = 0;
     connect(m_frame.get(), &CMainFrame::FramePresented, [&moved](qint64 rows) { moved += rows; });
-    const qint64 origin = start; // the first reading below
-    for (int k = 0; k <= 600; ++k)
+    m_frame->OnFrameAt(start);
+    const std::int64_t heardAtStart = m_frame->Bells().HeardSamples(start);
+    const qint64 revealedAtStart = m_frame->StrikePacing().RevealedRows();
+    moved = 0;
+    for (int k = 1; k <= 600; ++k)
         m_frame->OnFrameAt(start + k * frameNs);
+    const std::int64_t heard = m_frame->Bells().HeardSamples(start + 600 * frameNs);
     const sound::StrikeTiming& timing = m_frame->StrikePacing().Timing();
     QCOMPARE(timing.stage, std::min(Braid().m_nBells, 33));
-    const double heard = double(600 * frameNs) * timing.sampleRate / 1e9;
-    const auto expected =
-        static_cast<qint64>(std::floor(sound::ChangesAt(timing, heard) * Braid().m_nZoom));
-    QVERIFY(expected > 0);
-    QVERIFY2(std::abs(m_frame->StrikePacing().RevealedRows() - expected) <= 1,
-             qPrintable(QString("%1 rows revealed, %2 due")
-                            .arg(m_frame->StrikePacing().RevealedRows())
-                            .arg(expected)));
-    QCOMPARE(moved, m_frame->StrikePacing().RevealedRows());
-    Q_UNUSED(origin);
+    // Ten seconds of frames are ten seconds of the silent clock...
+    QVERIFY(std::abs(heard - heardAtStart - 10 * sound::kSampleRate) <= 1);
+    // ...and the braid stands where the peal's schedule puts it.
+    const auto expected = static_cast<qint64>(
+        std::floor(sound::ChangesAt(timing, double(heard) + 0.5) * Braid().m_nZoom));
+    QVERIFY(expected > revealedAtStart);
+    QCOMPARE(m_frame->StrikePacing().RevealedRows(), expected);
+    QCOMPARE(moved, expected - revealedAtStart);
 
     // Off and on again: the braid starts from rounds, and nothing more is said.
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
@@ -129,16 +131,14 @@ void SoundWindowTest::pauseStopsTheClockAndGoingOnResumesWhereItStood() {
     m_frame->OnFrame();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     QVERIFY(m_frame->IsPaused());
-    QElapsedTimer clock;
-    clock.start();
-    const std::int64_t atPause = m_frame->Bells().HeardSamples(clock.nsecsElapsed());
+    const std::int64_t atPause = m_frame->Bells().HeardSamples(m_frame->LoopNs());
     QTest::qWait(600);
-    const std::int64_t during = m_frame->Bells().HeardSamples(clock.nsecsElapsed());
+    const std::int64_t during = m_frame->Bells().HeardSamples(m_frame->LoopNs());
     QCOMPARE(during, atPause);
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     QVERIFY(!m_frame->IsPaused());
     QTest::qWait(100);
-    const std::int64_t after = m_frame->Bells().HeardSamples(clock.nsecsElapsed());
+    const std::int64_t after = m_frame->Bells().HeardSamples(m_frame->LoopNs());
     // On from where it stood: about the 100 ms since, not the 700 ms since the pause.
     QVERIFY2(after - atPause < sound::kSampleRate / 3,
              qPrintable(QString("%1 samples on").arg(after - atPause)));

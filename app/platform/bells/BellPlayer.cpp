@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kConnectLimitNs = 2 * kNsPerSecond; // a server slower than this is none
-constexpr pa_usec_t kTargetLatencyUs = 40'000; // the server's buffer: small, for a quick pause
+// The server's buffer. The clock allows for it, and corking stops playback at once whatever
+// it holds, so it can be roomy enough for a busy machine.
+constexpr pa_usec_t kTargetLatencyUs = 100'000;
 
 // Holds the main loop's lock for a scope; nothing when there is no loop.
 class LoopLock {
@@ -126,7 +128,9 @@ void CBellPlayer::Impl::OpenStream() {
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
-    attr.prebuf = static_cast<uint32_t>(-1);
+    // No prebuffering: after an underrun the server plays on and the stream's clock keeps time;
+    // samples that come too late are dropped, so every later strike stays on its beat.
+    attr.prebuf = 0;
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(
@@ -285,8 +289,12 @@ std::int64_t CBellPlayer::HeardSamples(std::int64_t nowNs) const {
             impl.BecomeSilent();
         return 0;
     case State::Playing: {
+        // Until the server says the stream plays, its time is a guess that a sink still settling
+        // its latency (a second and more at first) later takes back; the clock waits instead.
+        const pa_timing_info* timing =
+            impl.stream != nullptr ? pa_stream_get_timing_info(impl.stream) : nullptr;
         pa_usec_t heard = 0;
-        if (impl.stream != nullptr && pa_stream_get_time(impl.stream, &heard) == 0)
+        if (timing != nullptr && timing->playing && pa_stream_get_time(impl.stream, &heard) == 0)
             impl.lastHeard =
                 static_cast<std::int64_t>(heard) * impl.mixer.Timing().sampleRate / 1'000'000;
         return impl.lastHeard;
