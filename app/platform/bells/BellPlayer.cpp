@@ -170,9 +170,11 @@ CBellPlayer::~CBellPlayer() {
     {
         LoopLock lock(impl.loop);
         impl.CloseStream();
-        pa_context_set_state_callback(impl.context, nullptr, nullptr);
-        pa_context_disconnect(impl.context);
-        pa_context_unref(impl.context);
+        if (impl.context != nullptr) {
+            pa_context_set_state_callback(impl.context, nullptr, nullptr);
+            pa_context_disconnect(impl.context);
+            pa_context_unref(impl.context);
+        }
     }
     pa_threaded_mainloop_stop(impl.loop);
     pa_threaded_mainloop_free(impl.loop);
