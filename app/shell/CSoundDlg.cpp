@@ -23,9 +23,9 @@ CSoundDlg::CSoundDlg(QWidget* owner, const SoundSettings& settings)
     m_pGap = new QSpinBox;
     m_pGap->setObjectName(QStringLiteral("handstrokeGap"));
     m_pGap->setRange(0, sound::kMostGap);
-    m_pGap->setSuffix(QStringLiteral(" blows"));
     m_pGap->setValue(settings.handstrokeGap);
-    form->addRow(QStringLiteral("&Handstroke gap:"), m_pGap);
+    m_pGap->setToolTip(QStringLiteral("Blows of silence before each handstroke row"));
+    form->addRow(QStringLiteral("&Handstroke gap (blows):"), m_pGap);
 
     m_pVolume = new QSlider(Qt::Horizontal);
     m_pVolume->setObjectName(QStringLiteral("volume"));

@@ -27,13 +27,15 @@ inline constexpr int ID_VIEW_CONTROLS = 32791;    // View > Controls (F8)
 inline constexpr int ID_VIEW_OPTIONS = 32793;     // View > Options (F9)
 inline constexpr int ID_VIEW_FULL_SCREEN = 32798; // View > Full Screen (F12)
 inline constexpr int ID_VIEW_PAUSE = 32803;       // View > Pause (Space)
-inline constexpr int ID_VIEW_SOUND = 32820;          // View > Sound (F4)
-inline constexpr int ID_VIEW_SOUND_SETTINGS = 32821; // View > Sound Settings...
 inline constexpr int ID_TOOLS_ZELQ_TEST = 32784;  // Tools > Zelq Test
 inline constexpr int ID_TOOLS_COLOUR = 32785;     // Tools > Colour Adjustment
 inline constexpr int ID_HELP_ONLINE = 32804;      // Help > Online Help
 inline constexpr int ID_APP_ABOUT = 57664;        // Help > About Vantrel...
 inline constexpr int ID_HELP = 57670;             // the toolbars' help button; nothing handles it
+
+// The bells' menu commands.
+inline constexpr int ID_VIEW_SOUND = 32820;          // View > Sound (F4)
+inline constexpr int ID_VIEW_SOUND_SETTINGS = 32821; // View > Sound Settings...
 
 // Windows.
 inline constexpr int AFX_IDW_TOOLBAR = 59392;    // every toolbar

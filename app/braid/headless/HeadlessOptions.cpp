@@ -12,8 +12,7 @@ namespace headless {
 namespace {
 
 // What an option sets, and what values it accepts.
-enum class Field { Mode, Stage, Changes, Width, Height, Method,
-                   PealSpeed, HandstrokeGap };
+enum class Field { Mode, Stage, Changes, Width, Height, Method, PealSpeed, HandstrokeGap };
 
 struct OptionSpec {
     std::string_view name;
@@ -42,10 +41,19 @@ const std::array<OptionSpec, 13> kOptions{{
     {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--export-wav", Field::Mode, Mode::ExportWav, true, 0, 0, {}},
-    {"--peal-speed", Field::PealSpeed, Mode::Window, true, sound::kLeastPealMinutes,
+    {"--peal-speed",
+     Field::PealSpeed,
+     Mode::Window,
+     true,
+     sound::kLeastPealMinutes,
      sound::kMostPealMinutes,
      {Mode::ExportWav}},
-    {"--handstroke-gap", Field::HandstrokeGap, Mode::Window, true, 0, sound::kMostGap,
+    {"--handstroke-gap",
+     Field::HandstrokeGap,
+     Mode::Window,
+     true,
+     0,
+     sound::kMostGap,
      {Mode::ExportWav}},
 }};
 
