@@ -13,6 +13,7 @@ VANTREL_PACKAGES=(
     imagemagick
     dpkg-dev lintian man-db file
     libquazip1-qt6-dev
+    pulseaudio pulseaudio-utils
 )
 
 vantrel_missing_packages() {

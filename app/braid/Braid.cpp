@@ -81,6 +81,7 @@ void CBraid::StartFromSettings() {
 }
 
 void CBraid::HomeTable(int bells) {
+    ++m_nRebuilds;
     m_nBells = bells;
     // Black bands in their home positions: what stays when the load fails.
     m_table.assign(static_cast<std::size_t>(bells), BellColour{0, 0});

@@ -81,6 +81,7 @@ public:
     CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
     int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
     CRegistry m_config;                  // the model's own Config store, opened for its life
+    std::uint64_t m_nRebuilds = 0;       // rebuilds so far: each one goes back to rounds
 
     // --- Following bells and ruling off leads (BraidFollow.cpp) ---
     static constexpr std::uint32_t kRuleColour = 0x00000000; // the line under each lead end

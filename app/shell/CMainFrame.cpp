@@ -98,6 +98,7 @@ bool CMainFrame::LoadFrame() {
     connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     setupToolBars();
     setupMenus();
+    setupSound();
     FillMethodList();
     setAcceptDrops(true);
     return true;

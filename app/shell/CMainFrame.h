@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BellPlayer.h"
 #include "BundledMethods.h"
 #include "FramePacing.h"
 #include "LibraryIndex.h"
 #include "MessageBus.h"
 #include "MethodCatalogue.h"
 #include "Registry.h"
+#include "StrikePacing.h"
 #include "ToolSlot.h"
 
 #include <QElapsedTimer>
@@ -128,6 +130,14 @@ public:
     // Braid width for a screen of that width: 1200 from 1625 pixels, 600 from 1024, else 300.
     static int BraidWidthForScreen(int screenWidth);
 
+    // --- The bells (CMainFrameSound.cpp) ---
+    void OnViewSound();         // View > Sound and F4: the bells on or off, kept in "Sound"
+    void OnViewSoundSettings(); // View > Sound Settings: peal speed, handstroke gap, volume
+    bool IsSoundOn() const { return m_bSound; }
+    const platform::CBellPlayer& Bells() const { return m_bells; }
+    const sound::CStrikePacing& StrikePacing() const { return m_strikePacing; }
+    qint64 LoopNs() const { return m_clock.nsecsElapsed(); } // the loop's clock, ns
+
 public slots:
     void OnRebuildBraid();    // message 0x8001: rebuild at the recorded width, the view's height
     void OnZelqTestEnded();   // message 0x8002
@@ -161,6 +171,12 @@ private:
     void FollowPace(qint64 now); // takes up a new speed or zoom, counted from `now`
     void ArmFrameTimer();        // the next frame at the screen's pace, unless paused
     void ShowMethodList();       // the method list's items from the catalogue, "None" selected
+    void setupSound();           // "Sound" from the store; the bells start with the first frame
+    void RestartSoundIfRebuilt(qint64 now); // a rebuilt braid strikes again from rounds
+    void SoundRowDrawn();                   // the change just drawn, to the bells
+    qint64 SoundFrame(qint64 now);          // rows to reveal by the bells' clock
+    void ShowSoundPace();                   // the Speed controls show the peal's pace, or their own
+    void NoteSilence();                     // once: no sound server, the bells are silent
 
     void setupFollowMenu(QMenu& view);            // Follow and Rule Off Leads at View's end
     void SetFollowed(const CFollowSet& followed); // to the braid, and to "Follow"
@@ -211,6 +227,14 @@ private:
     int m_nPacedZoom = -1;           //
     QTimer m_frameTimer;             // the next displayed frame
     qint64 m_nNextFrameNs = 0;       // m_clock time that frame is due
+
+    // The bells: a player on a thread of its own, and the braid paced by what it has played.
+    platform::CBellPlayer m_bells;          // the strikes and their clock
+    sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
+    bool m_bSound = false;                  // View > Sound is on
+    bool m_bSilenceNoted = false;           // the status bar has said there is no sound
+    std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from
+    qint64 m_nSoundRows = 0;                // rows handed to the bells since then
 
     // The frame's own stores.
     CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue

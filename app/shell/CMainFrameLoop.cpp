@@ -1,5 +1,5 @@
 // The animation loop: one turn handles the waiting window events or advances the braid, and
-// the keys Esc, Space, F5 to F9 and F12 are acted on before they reach their window.
+// the keys Esc, Space, F4 to F9 and F12 are acted on before they reach their window.
 #include "CMainFrame.h"
 
 #include "CChildView.h"
@@ -38,6 +38,7 @@ const KeyAction kKeyTable[] = {
     {Qt::Key_F8, &CMainFrame::OnViewControls, nullptr},
     {Qt::Key_F9, &CMainFrame::OnViewOptions, nullptr},
     {Qt::Key_F12, &CMainFrame::OnFullScreen, &CMainFrame::OnFullScreen},
+    {Qt::Key_F4, &CMainFrame::OnViewSound, &CMainFrame::OnViewSound},
 };
 
 } // namespace
@@ -50,10 +51,11 @@ bool CMainFrame::AnimateOnce() {
     QPointer<CMainFrame> alive(this);
     ArmFrameTimer();
     const bool wait = m_bPaused || m_pControlsBar->m_nSpeed != 0;
-    const bool handled = platform::PumpEvents(wait);
+    const bool waitForBells = m_bSound; // the bells' clock paces the braid
+    const bool handled = platform::PumpEvents(wait || waitForBells);
     if (!alive || m_bClosed)
         return false;
-    if (!handled && !wait)
+    if (!handled && !wait && !waitForBells)
         IdleStep();
     return true;
 }
@@ -89,7 +91,7 @@ void CMainFrame::OnFrameAt(qint64 now) {
     if (m_bPaused)
         return;
     FollowPace(now);
-    const qint64 rows = m_pacing.Frame(now);
+    const qint64 rows = m_bSound ? SoundFrame(now) : m_pacing.Frame(now);
     CFullScreenWindow& fullScreen = m_wndView->FullScreenWindow();
     const auto pending = [&] {
         return m_bFullScreen ? fullScreen.PendingRows() : m_wndView->PendingRows();
@@ -120,11 +122,15 @@ void CMainFrame::IdleStep() {
         return;
     ++m_nChanges;
     CBraid& braid = m_wndView->m_braid;
+    if (m_bSound)
+        RestartSoundIfRebuilt(m_clock.nsecsElapsed());
     if (m_bFullScreen) {
         braid.Step(m_wndView->FullScreenWindow().Surface());
+        SoundRowDrawn();
         return;
     }
     braid.Step(m_wndView->Surface());
+    SoundRowDrawn();
     const CPlaceNotation& notation = braid.m_notation;
 
     // The label shows the zoom the braid was built with until this poll catches up.
@@ -187,6 +193,10 @@ void CMainFrame::OnPause() {
     } else {
         m_pacing.Resume();
     }
+    if (m_bSound && m_bPaused)
+        m_bells.Pause(m_clock.nsecsElapsed()); // silent at once
+    else if (m_bSound)
+        m_bells.Resume(m_clock.nsecsElapsed()); // on the beat where it stopped
 }
 
 void CMainFrame::EnterFullScreen() {

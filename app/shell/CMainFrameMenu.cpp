@@ -32,6 +32,8 @@ const MenuItem kViewItems[] = {
     {ids::ID_VIEW_OPTIONS, "&Options\tF9", &CMainFrame::OnViewOptions, true},
     {ids::ID_VIEW_FULL_SCREEN, "&Full Screen\tF12", &CMainFrame::OnFullScreen, false},
     {ids::ID_VIEW_PAUSE, "Pau&se\tSpace", &CMainFrame::OnPause, true},
+    {ids::ID_VIEW_SOUND, "So&und\tF4", &CMainFrame::OnViewSound, true},
+    {ids::ID_VIEW_SOUND_SETTINGS, "Sound Se&ttings...", &CMainFrame::OnViewSoundSettings, false},
 };
 
 const MenuItem kToolsItems[] = {
@@ -95,6 +97,7 @@ void CMainFrame::UpdateViewMenu() {
         {ids::ID_VIEW_CONTROLS, m_pControlsBar->isVisible()},
         {ids::ID_VIEW_OPTIONS, m_pOptionsBar->isVisible()},
         {ids::ID_VIEW_PAUSE, m_bPaused},
+        {ids::ID_VIEW_SOUND, m_bSound},
     };
     for (const auto& state : states) {
         CommandAction(state.id)->setChecked(state.checked);

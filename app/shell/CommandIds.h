@@ -42,6 +42,10 @@ inline constexpr int ID_HELP_ONLINE = 32804;      // Help > Online Help
 inline constexpr int ID_APP_ABOUT = 57664;        // Help > About Vantrel...
 inline constexpr int ID_HELP = 57670;             // the toolbars' help button; nothing handles it
 
+// The bells' menu commands.
+inline constexpr int ID_VIEW_SOUND = 32822;          // View > Sound (F4)
+inline constexpr int ID_VIEW_SOUND_SETTINGS = 32823; // View > Sound Settings...
+
 // Windows.
 inline constexpr int AFX_IDW_TOOLBAR = 59392;    // every toolbar
 inline constexpr int AFX_IDW_PANE_FIRST = 59648; // the braid view

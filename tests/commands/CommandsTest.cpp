@@ -215,6 +215,8 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
           {"Pau&se\tSpace", ids::ID_VIEW_PAUSE, true},
           {"F&ollow", ids::ID_VIEW_FOLLOW, false},
           {"&Rule Off Leads", ids::ID_VIEW_RULE_OFF, true}}},
+          {"So&und\tF4", ids::ID_VIEW_SOUND, true},
+          {"Sound Se&ttings...", ids::ID_VIEW_SOUND_SETTINGS, false}}},
         {"&Tools",
          {{"&Zelq Test", ids::ID_TOOLS_ZELQ_TEST, false},
           {"&Colour Adjustment", ids::ID_TOOLS_COLOUR, false}}},

@@ -11,4 +11,8 @@ int RunRows(const Options& options);
 // or the file cannot be written.
 int RunExportPng(const Options& options);
 
+// --export-wav: strikes the method's rows as the window's sound would and writes them as a
+// WAV file. 0, or 1 when the method does not load or the file cannot be written.
+int RunExportWav(const Options& options);
+
 } // namespace headless

@@ -1,6 +1,7 @@
 #include "HeadlessOptions.h"
 
 #include "FollowSet.h"
+#include "StrikeTiming.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,7 @@ namespace headless {
 namespace {
 
 // What an option sets, and what values it accepts.
-enum class Field { Mode, Stage, Changes, Width, Height, Method, Follow, RuleOff };
+enum class Field { Mode, Stage, Changes, Width, Height, Method, Follow, RuleOff, PealSpeed, HandstrokeGap };
 
 struct OptionSpec {
     std::string_view name;
@@ -23,25 +24,40 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 12> kOptions{{
+const std::array<OptionSpec, 15> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
     {"-h", Field::Mode, Mode::Help, false, 0, 0, {}},
     {"--version", Field::Mode, Mode::Version, false, 0, 0, {}},
-    {"--stage", Field::Stage, Mode::Window, true, 1, kMaxStage, {Mode::Rows}},
+    {"--stage", Field::Stage, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportWav}},
     {"--changes",
      Field::Changes,
      Mode::Window,
      true,
      0,
      kMaxChanges,
-     {Mode::Rows, Mode::ExportPng}},
+     {Mode::Rows, Mode::ExportPng, Mode::ExportWav}},
     {"--width", Field::Width, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
-    {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng}},
+    {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--follow", Field::Follow, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportPng}},
     {"--rule-off", Field::RuleOff, Mode::Window, false, 0, 0, {Mode::Rows, Mode::ExportPng}},
+    {"--export-wav", Field::Mode, Mode::ExportWav, true, 0, 0, {}},
+    {"--peal-speed",
+     Field::PealSpeed,
+     Mode::Window,
+     true,
+     sound::kLeastPealMinutes,
+     sound::kMostPealMinutes,
+     {Mode::ExportWav}},
+    {"--handstroke-gap",
+     Field::HandstrokeGap,
+     Mode::Window,
+     true,
+     0,
+     sound::kMostGap,
+     {Mode::ExportWav}},
 }};
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
@@ -206,6 +222,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Follow:
         case Field::RuleOff:
             break; // taken above
+        case Field::PealSpeed:
+            options.pealSpeed = static_cast<int>(*number);
+            break;
+        case Field::HandstrokeGap:
+            options.handstrokeGap = static_cast<int>(*number);
+            break;
         }
     }
     return options;
@@ -230,6 +252,13 @@ std::string UsageText() {
            "        their place bells at the start of each lead (\"Lead 2: Bell 2: 4ths place\n"
            "        bell\"); bells the stage lacks are left out\n"
            "  --rule-off               with --rows or --export-png: a line under each lead end\n"
+           "  vantrel --export-wav OUT.wav --method FILE [--stage N] [--changes K]\n"
+           "                          [--peal-speed M] [--handstroke-gap G]\n"
+           "        write the bells striking rounds and K changes of the method (default: until\n"
+           "        the bells come round, at most 5040) as 16-bit PCM, struck as the window's\n"
+           "        View > Sound strikes them: M minutes for 5040 changes on eight bells\n"
+           "        (default 180), G blows of gap before each handstroke (0 to 2, default 1);\n"
+           "        rows of more than 33 bells are struck as 33\n"
            "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
            "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
            "  that name exists\n"

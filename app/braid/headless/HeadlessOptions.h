@@ -2,6 +2,8 @@
 
 // The command line of the headless modes, checked and with its defaults filled in.
 
+#include "StrikeTiming.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version };
+enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMaxStage = 10000;                  // largest --stage accepted
@@ -20,15 +22,17 @@ inline constexpr std::int64_t kMaxChanges = 1000000000;  // largest --changes ac
 inline constexpr std::int64_t kRowsUntilRounds = 100000; // --rows stops here without rounds
 
 struct Options {
-    Mode mode = Mode::Window;            // Window: the arguments ask for no headless mode
-    std::string path;                    // --rows FILE, or --export-png OUT.png
-    std::string method;                  // --method FILE; empty: "None"
-    int stage = kDefaultStage;           // --stage N
-    int width = kDefaultWidth;           // --width W
-    int height = kDefaultHeight;         // --height H
-    std::optional<std::int64_t> changes; // --changes K; none: the mode's own default
-    std::vector<int> follow;             // --follow BELL[,BELL…]: bells counted from 1, at most 4
-    bool ruleOff = false;                // --rule-off
+    Mode mode = Mode::Window;                   // Window: the arguments ask for no headless mode
+    std::string path;                           // --rows FILE, or --export-png OUT.png
+    std::string method;                         // --method FILE; empty: "None"
+    int stage = kDefaultStage;                  // --stage N
+    int width = kDefaultWidth;                  // --width W
+    int height = kDefaultHeight;                // --height H
+    std::optional<std::int64_t> changes;        // --changes K; none: the mode's own default
+    int pealSpeed = sound::kDefaultPealMinutes; // --peal-speed M: minutes, 5,040 on eight
+    int handstrokeGap = sound::kDefaultGap;     // --handstroke-gap G: blows before handstrokes
+    std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
+    bool ruleOff = false;                       // --rule-off
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

@@ -33,13 +33,15 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         return 0;
     case headless::Mode::Version:
         std::printf("vantrel %s\nModes: window (default, also with method files), --rows, "
-                    "--export-png, --post, --help, --version\n",
+                    "--export-png, --export-wav, --post, --help, --version\n",
                     VANTREL_VERSION);
         return 0;
     case headless::Mode::Rows:
         return headless::RunRows(*options);
     case headless::Mode::ExportPng:
         return headless::RunExportPng(*options);
+    case headless::Mode::ExportWav:
+        return headless::RunExportWav(*options);
     }
     return 2;
 }

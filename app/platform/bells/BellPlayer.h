@@ -1,0 +1,62 @@
+#pragma once
+
+// The bells through the sound server. PulseAudio's threaded main loop runs the mixer on a
+// thread of its own: the server asks for samples and the mixer renders them straight into the
+// server's buffer, each strike on its sample. The clock the braid follows is the stream's
+// playback time, which the server corrects for its latency, so it says what is being heard.
+//
+// Nothing here waits on the server: connecting, opening the stream and every answer come in
+// callbacks. With no server (no socket, refused, gone), the player is Silent and its clock runs
+// on the wall instead, at the same schedule, so the braid keeps the peal's pace without sound.
+//
+//   platform::CBellPlayer player;
+//   player.Start(timing, volume, nowNs);     // rounds from here
+//   player.PushRow(bells, 8);                // rows ahead of the clock
+//   player.HeardSamples(nowNs);              // what has sounded: the braid's clock
+
+#include "StrikeTiming.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class CBellPlayer {
+public:
+    enum class State { Off, Connecting, Playing, Silent };
+
+    CBellPlayer();
+    ~CBellPlayer(); // stops the thread; the server is not waited for
+    CBellPlayer(const CBellPlayer&) = delete;
+    CBellPlayer& operator=(const CBellPlayer&) = delete;
+
+    // Starts striking from rounds with `timing` at `volume` (0 … 1); `nowNs` on any steady
+    // clock starts the silent clock. A stream already playing is replaced. The server named by
+    // `server` ("unix:/run/user/0/pulse/native"); empty: none, and the player is Silent.
+    void Start(const sound::StrikeTiming& timing, double volume, std::int64_t nowNs,
+               const std::string& server);
+    void Stop(); // Off: nothing plays, the stream is closed
+
+    void Pause(std::int64_t nowNs);  // silent at once; the clock stops
+    void Resume(std::int64_t nowNs); // the clock goes on from where it stopped, on the beat
+    void SetVolume(double volume);   // 0 … 1, from the next strike
+
+    // Hands the next row to the mixer; false when it holds as many as it can.
+    bool PushRow(const int* bells, int count);
+    std::int64_t RowsPushed() const; // rows since Start
+
+    // Samples that have sounded since Start (the silent clock's when Silent); 0 when Off.
+    std::int64_t HeardSamples(std::int64_t nowNs) const;
+
+    State CurrentState() const;
+
+    // The sound server the beep would use: $PULSE_SERVER, else the user's socket if it exists.
+    static std::string DefaultServer();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#include "SoundSettings.h"
+
+#include "Registry.h"
+#include "SettingText.h"
+#include "StrikeTiming.h"
+
+#include <algorithm>
+
+namespace {
+
+// A setting's value in [low, high]; `missing` when it does not exist.
+int ReadInRange(CRegistry& config, const char* name, int missing, int low, int high) {
+    CRegEntry& entry = config.Entry(name);
+    return entry.Exists() ? std::clamp<int>(entry.AsInt(), low, high) : missing;
+}
+
+} // namespace
+
+SoundSettings ReadSoundSettings(CRegistry& config) {
+    SoundSettings settings{};
+    settings.on = config.Entry("Sound").AsInt() != 0;
+    settings.pealMinutes = ReadInRange(config, "Peal Speed", sound::kDefaultPealMinutes,
+                                       sound::kLeastPealMinutes, sound::kMostPealMinutes);
+    settings.handstrokeGap =
+        ReadInRange(config, "Handstroke Gap", sound::kDefaultGap, 0, sound::kMostGap);
+    settings.volume = ReadInRange(config, "Sound Volume", kDefaultSoundVolume, 0, 100);
+    return settings;
+}
+
+void WriteSoundSettings(CRegistry& config, const SoundSettings& settings) {
+    config.Entry("Sound").SetText(IntText(settings.on ? 1 : 0));
+    config.Entry("Peal Speed").SetText(IntText(settings.pealMinutes));
+    config.Entry("Handstroke Gap").SetText(IntText(settings.handstrokeGap));
+    config.Entry("Sound Volume").SetText(IntText(settings.volume));
+}

@@ -1,0 +1,88 @@
+#include "BellMixer.h"
+
+#include "BellTuning.h"
+
+#include <algorithm>
+
+namespace sound {
+
+void CBellMixer::Restart(const StrikeTiming& timing) {
+    m_timing = timing;
+    m_nRowsPushed = 0;
+    m_nNextRow = 0;
+    m_nNextPlace = 0;
+    m_nPosition = 0;
+    m_nBlows = 0;
+    for (CBellVoice& voice : m_voices)
+        voice.Silence();
+}
+
+bool CBellMixer::PushRow(const int* bells, int count) {
+    if (m_nRowsPushed - m_nNextRow >= kRowCapacity)
+        return false;
+    Row& row = m_rows[static_cast<std::size_t>(m_nRowsPushed % kRowCapacity)];
+    row.count = 0;
+    for (int i = 0; i < count && row.count < kMostStruckBells; ++i)
+        if (bells[i] >= 0 && bells[i] < kMostStruckBells)
+            row.bells[static_cast<std::size_t>(row.count++)] = static_cast<std::uint8_t>(bells[i]);
+    ++m_nRowsPushed;
+    return true;
+}
+
+void CBellMixer::SetVolume(double volume) {
+    m_gain = kStrikeGain * static_cast<float>(std::clamp(volume, 0.0, 1.0));
+}
+
+int CBellMixer::Sounding() const {
+    return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(),
+                                          [](const CBellVoice& v) { return v.IsSounding(); }));
+}
+
+std::int64_t CBellMixer::NextStrike() const {
+    if (m_nNextRow >= m_nRowsPushed)
+        return -1;
+    return StrikeSample(m_timing, m_nNextRow, m_nNextPlace);
+}
+
+void CBellMixer::Strike() {
+    const Row& row = m_rows[static_cast<std::size_t>(m_nNextRow % kRowCapacity)];
+    if (m_nNextPlace < row.count) {
+        const int bell = row.bells[static_cast<std::size_t>(m_nNextPlace)];
+        m_voices[static_cast<std::size_t>(m_nNextVoice)].Strike(NominalHz(bell),
+                                                                m_timing.sampleRate, m_gain);
+        m_nNextVoice = (m_nNextVoice + 1) % kVoices;
+        ++m_nBlows;
+    }
+    // Rows of fewer bells than the stage (never from a whole method) still keep the stage's time.
+    if (++m_nNextPlace >= m_timing.stage) {
+        m_nNextPlace = 0;
+        ++m_nNextRow;
+    }
+}
+
+void CBellMixer::MixVoices(float* out, int frames) {
+    for (CBellVoice& voice : m_voices)
+        if (voice.IsSounding())
+            voice.MixInto(out, frames);
+}
+
+void CBellMixer::Render(float* out, int frames) {
+    std::fill(out, out + std::max(frames, 0), 0.0f);
+    int done = 0;
+    while (done < frames) {
+        const std::int64_t strike = NextStrike();
+        const std::int64_t now = m_nPosition + done;
+        if (strike >= 0 && strike <= now) {
+            Strike(); // due now, or late because its row came late
+            continue;
+        }
+        const std::int64_t until =
+            strike < 0 ? m_nPosition + frames : std::min(strike, m_nPosition + frames);
+        const int span = static_cast<int>(until - now);
+        MixVoices(out + done, span);
+        done += span;
+    }
+    m_nPosition += std::max(frames, 0);
+}
+
+} // namespace sound

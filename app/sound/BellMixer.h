@@ -1,0 +1,70 @@
+#pragma once
+
+// Strikes rows of bells on their schedule, to the sample, and mixes the ringing bells into
+// blocks of samples. Rows are handed in ahead of their time; Render strikes each blow at the
+// exact sample StrikeTiming gives it, splitting the block there. Everything it uses is made
+// with the mixer, so Render never allocates and may run on an audio thread.
+//
+//   CBellMixer mixer;
+//   mixer.Restart(MakeStrikeTiming(180, 1, 6));
+//   mixer.PushRow(rounds, 6);        // row 0
+//   mixer.Render(block, 512);        // mono samples, -1 … 1
+//
+// A row that has not come by the time its first blow is due is struck as soon as it comes,
+// late; the rows after it keep their own times.
+
+#include "BellVoice.h"
+#include "StrikeTiming.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sound {
+
+class CBellMixer {
+public:
+    static constexpr int kRowCapacity = 256;    // rows handed in but not yet struck, at most
+    static constexpr int kVoices = 96;          // bells sounding at once; the oldest gives way
+    static constexpr float kStrikeGain = 0.35f; // a lone strike's peak at full volume
+
+    // Back to the start: no rows, sample 0, every bell silenced, the new timing.
+    void Restart(const StrikeTiming& timing);
+
+    // Row `RowsPushed()` in position order: `count` bells numbered from 0 (the treble). Bells
+    // past the 33rd are not struck. False, and nothing kept, when kRowCapacity rows wait.
+    bool PushRow(const int* bells, int count);
+
+    // The next `frames` samples, written (not added) to `out`.
+    void Render(float* out, int frames);
+
+    void SetVolume(double volume); // 0 … 1 of the strike gain; out of range is clamped
+
+    const StrikeTiming& Timing() const { return m_timing; }
+    std::int64_t Position() const { return m_nPosition; }     // samples rendered since Restart
+    std::int64_t RowsPushed() const { return m_nRowsPushed; } // since Restart
+    std::int64_t BlowsStruck() const { return m_nBlows; }     // since Restart
+    int Sounding() const;                                     // voices still ringing
+
+private:
+    struct Row {
+        std::array<std::uint8_t, 33> bells{}; // struck bells in order
+        int count = 0;                        // how many
+    };
+
+    std::int64_t NextStrike() const; // sample of the next blow, or -1 while its row is missing
+    void Strike();                   // the next blow, now
+    void MixVoices(float* out, int frames);
+
+    StrikeTiming m_timing;                // when the blows fall
+    std::array<Row, kRowCapacity> m_rows; // row r at r % kRowCapacity
+    std::array<CBellVoice, kVoices> m_voices;
+    std::int64_t m_nRowsPushed = 0; // rows handed in since Restart
+    std::int64_t m_nNextRow = 0;    // the row of the next blow
+    int m_nNextPlace = 0;           // its place in that row
+    std::int64_t m_nPosition = 0;   // samples rendered
+    std::int64_t m_nBlows = 0;      // blows struck
+    int m_nNextVoice = 0;           // the voice the next strike takes (round robin: the oldest)
+    float m_gain = kStrikeGain;     // per strike, volume applied
+};
+
+} // namespace sound

@@ -1,0 +1,56 @@
+#include "StrikeTiming.h"
+
+#include "BellTuning.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sound {
+
+namespace {
+
+// The blow slot (in blow intervals from the start) of a place in a row: the lead-in, the rows
+// before it, and one gap before every handstroke row up to and including its own pair.
+double Slot(const StrikeTiming& timing, std::int64_t row, int place) {
+    return kLeadInBlows + static_cast<double>(row) * timing.stage + place +
+           static_cast<double>(timing.gap) * (row / 2 + 1);
+}
+
+} // namespace
+
+double BlowSeconds(int pealMinutes, int gap) {
+    pealMinutes = std::clamp(pealMinutes, kLeastPealMinutes, kMostPealMinutes);
+    gap = std::clamp(gap, 0, kMostGap);
+    return pealMinutes * 60.0 / (kPealChanges * (kPealStage + gap / 2.0));
+}
+
+StrikeTiming MakeStrikeTiming(int pealMinutes, int gap, int stage, int sampleRate) {
+    StrikeTiming timing;
+    timing.sampleRate = std::max(sampleRate, 1);
+    timing.gap = std::clamp(gap, 0, kMostGap);
+    timing.stage = std::max(StruckStage(stage), 1);
+    timing.blowSamples = BlowSeconds(pealMinutes, timing.gap) * timing.sampleRate;
+    return timing;
+}
+
+std::int64_t StrikeSample(const StrikeTiming& timing, std::int64_t row, int place) {
+    return std::llround(Slot(timing, row, place) * timing.blowSamples);
+}
+
+double ChangesAt(const StrikeTiming& timing, double sample) {
+    const double slot = sample / timing.blowSamples - kLeadInBlows;
+    const double pairLength = 2.0 * timing.stage + timing.gap; // a handstroke and a backstroke
+    if (slot < timing.gap)
+        return 0;
+    const double pair = std::floor((slot - timing.gap) / pairLength);
+    const double into = slot - timing.gap - pair * pairLength; // from the handstroke's first blow
+    if (into < timing.stage)
+        return 2 * pair + into / timing.stage;
+    return 2 * pair + 1 + (into - timing.stage) / (timing.stage + timing.gap);
+}
+
+double ChangesPerSecond(const StrikeTiming& timing) {
+    return timing.sampleRate / (timing.blowSamples * (timing.stage + timing.gap / 2.0));
+}
+
+} // namespace sound

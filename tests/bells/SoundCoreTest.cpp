@@ -1,0 +1,262 @@
+// The bells without a device: tuning, the strike schedule, the mixer's strikes to the sample
+// and without allocating, the braid's pace from a fake clock, and the WAV format.
+#include "BellMixer.h"
+#include "BellTuning.h"
+#include "StrikePacing.h"
+#include "StrikeTiming.h"
+#include "WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+// Every allocation of the program is counted, so a test can show that a stretch of code made
+// none. The replacements pair malloc with free, which the compiler cannot see across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace sound;
+
+// --- Tuning ---
+
+TEST(BellTuning, descendingMajorScaleFromTheTrebleIntoLowerOctaves) {
+    // Semitones below the treble of the first fifteen bells: a major scale, twice, and on.
+    const int expected[] = {0, 1, 3, 5, 7, 8, 10, 12, 13, 15, 17, 19, 20, 22, 24};
+    for (int bell = 0; bell < 15; ++bell)
+        EXPECT_NEAR(12 * std::log2(kTrebleNominalHz / NominalHz(bell)), expected[bell], 1e-9)
+            << "bell " << bell + 1;
+}
+
+TEST(BellTuning, everyNominalUpTo33BellsIsWithinHearingAndBelowTheOneBefore) {
+    for (int bell = 1; bell < kMostStruckBells; ++bell)
+        EXPECT_LT(NominalHz(bell), NominalHz(bell - 1)) << "bell " << bell + 1;
+    EXPECT_GT(NominalHz(kMostStruckBells - 1), 40.0);
+    EXPECT_LT(NominalHz(0), 4000.0);
+    EXPECT_NEAR(NominalHz(7), kTrebleNominalHz / 2, 1e-9); // the tenor of eight, an octave down
+    EXPECT_EQ(NominalHz(40), NominalHz(kMostStruckBells - 1));
+    EXPECT_EQ(StruckStage(40), 33);
+    EXPECT_EQ(StruckStage(-3), 0);
+}
+
+// --- Timing ---
+
+struct TimingCase {
+    int peal, gap, stage;
+    std::int64_t row;
+    int place;
+    double seconds; // when that blow falls
+};
+
+class StrikeTimes : public testing::TestWithParam<TimingCase> {};
+
+TEST_P(StrikeTimes, blowFallsOnItsSlot) {
+    const TimingCase& c = GetParam();
+    const StrikeTiming timing = MakeStrikeTiming(c.peal, c.gap, c.stage);
+    EXPECT_NEAR(StrikeSample(timing, c.row, c.place) / double(kSampleRate), c.seconds, 0.5e-4);
+}
+
+// Blow interval: 180 min, gap 1 → 10800 / (5040 × 8.5) = 0.252101 s; gap 0 → 0.267857 s.
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, StrikeTimes,
+    testing::ValuesIn(std::vector<TimingCase>{
+        {180, 1, 8, 0, 0, 2 * 0.252101},   // the lead-in and a gap of silence before rounds
+        {180, 1, 8, 0, 7, 9 * 0.252101},   // the tenor's blow in rounds
+        {180, 1, 8, 1, 0, 10 * 0.252101},  // backstroke: straight on, no gap
+        {180, 1, 8, 2, 0, 19 * 0.252101},  // handstroke: a gap before it
+        {180, 1, 12, 2, 0, 27 * 0.252101}, // the same interval on twelve: rows take longer
+        {180, 0, 8, 0, 0, 1 * 0.267857},   // no gap: only the lead-in before rounds
+        {180, 0, 8, 2, 0, 17 * 0.267857},  // and then one even stream of blows
+        {180, 2, 6, 3, 1, 24 * 0.238095},  // gap 2 → 10800 / (5040 × 9) per blow; 1 + 18 + 1 + 4
+        {180, 1, 40, 1, 0, 35 * 0.252101}, // struck as 33
+    }));
+
+TEST(StrikeTiming, defaultsGiveAbout252MsAndValuesOutOfRangeAreBroughtIn) {
+    EXPECT_NEAR(BlowSeconds(180, 1), 0.2521, 1e-4);
+    EXPECT_EQ(BlowSeconds(0, 1), BlowSeconds(kLeastPealMinutes, 1));
+    EXPECT_EQ(BlowSeconds(1'000'000, 9), BlowSeconds(kMostPealMinutes, kMostGap));
+    EXPECT_EQ(MakeStrikeTiming(180, 1, 0).stage, 1);
+    EXPECT_NEAR(ChangesPerSecond(MakeStrikeTiming(180, 1, 8)), 5040 / (180 * 60.0), 1e-9);
+}
+
+TEST(StrikeTiming, changesReachEachRowAtItsFirstBlowAndMoveEvenlyBetween) {
+    for (int gap = 0; gap <= kMostGap; ++gap) {
+        const StrikeTiming timing = MakeStrikeTiming(180, gap, 6);
+        EXPECT_EQ(ChangesAt(timing, 0), 0);
+        double before = -1;
+        for (std::int64_t row = 0; row < 20; ++row) {
+            const double at = timing.blowSamples * (kLeadInBlows + row * 6.0 + gap * (row / 2 + 1));
+            EXPECT_NEAR(ChangesAt(timing, at), row, 1e-9) << "gap " << gap << " row " << row;
+            EXPECT_GT(ChangesAt(timing, at + 1), ChangesAt(timing, at));
+            EXPECT_GT(ChangesAt(timing, at), before);
+            before = ChangesAt(timing, at);
+        }
+    }
+}
+
+// --- Mixer ---
+
+std::vector<float> RenderAll(CBellMixer& mixer, std::int64_t samples, int block) {
+    std::vector<float> out(static_cast<std::size_t>(samples));
+    for (std::int64_t done = 0; done < samples; done += block)
+        mixer.Render(out.data() + done,
+                     static_cast<int>(std::min<std::int64_t>(block, samples - done)));
+    return out;
+}
+
+TEST(BellMixer, firstStrikeStartsOnItsExactSampleWhateverTheBlockSize) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 4);
+    const int rounds[] = {0, 1, 2, 3};
+    std::vector<float> reference;
+    for (int block : {1, 7, 512, 4096}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        mixer.PushRow(rounds, 4);
+        mixer.PushRow(rounds, 4);
+        const std::vector<float> out = RenderAll(mixer, StrikeSample(timing, 2, 0), block);
+        const std::int64_t first = StrikeSample(timing, 0, 0);
+        for (std::int64_t i = 0; i < first; ++i)
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << "block " << block;
+        EXPECT_NE(out[static_cast<std::size_t>(first)], 0.0f) << "block " << block;
+        EXPECT_EQ(mixer.BlowsStruck(), 8);
+        if (reference.empty())
+            reference = out;
+        EXPECT_EQ(out, reference) << "block " << block; // the same samples in any blocks
+    }
+}
+
+TEST(BellMixer, renderingNeverAllocates) {
+    auto mixer = std::make_unique<CBellMixer>();
+    mixer->Restart(MakeStrikeTiming(10, 2, 33)); // the fastest blows on the most bells
+    std::vector<int> row(33);
+    for (int i = 0; i < 33; ++i)
+        row[static_cast<std::size_t>(i)] = 32 - i;
+    std::vector<float> block(4096);
+    const long before = g_allocations;
+    for (int i = 0; i < 200; ++i) {
+        mixer->PushRow(row.data(), 33);
+        mixer->Render(block.data(), 4096);
+    }
+    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_GT(mixer->Sounding(), 30);
+}
+
+TEST(BellMixer, rowsKeepTheirPlaceInTheScheduleAndTheQueueHasALimit) {
+    CBellMixer mixer;
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 2);
+    mixer.Restart(timing);
+    const int row[] = {1, 0, 40}; // a bell past the 33rd is never struck
+    std::vector<float> block(static_cast<std::size_t>(StrikeSample(timing, 1, 0)));
+    mixer.Render(block.data(), static_cast<int>(block.size())); // row 0 missing when due
+    EXPECT_EQ(mixer.BlowsStruck(), 0);
+    mixer.PushRow(row, 3); // late: struck at once, both blows
+    mixer.Render(block.data(), 1);
+    EXPECT_EQ(mixer.BlowsStruck(), 2);
+    for (int i = 0; i < CBellMixer::kRowCapacity; ++i)
+        ASSERT_TRUE(mixer.PushRow(row, 3)) << i;
+    EXPECT_FALSE(mixer.PushRow(row, 3));
+    mixer.Restart(timing);
+    EXPECT_EQ(mixer.RowsPushed(), 0);
+    EXPECT_EQ(mixer.Sounding(), 0);
+}
+
+TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 1);
+    const int treble[] = {0};
+    float peaks[2] = {};
+    const double volumes[2] = {1.0, 0.25};
+    for (int v = 0; v < 2; ++v) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        mixer.SetVolume(volumes[v]);
+        mixer.PushRow(treble, 1);
+        for (float s : RenderAll(mixer, kSampleRate, 512))
+            peaks[v] = std::max(peaks[v], std::abs(s));
+    }
+    EXPECT_GT(peaks[0], 0.1f);
+    EXPECT_LE(peaks[0], 1.0f);
+    EXPECT_NEAR(peaks[1], peaks[0] / 4, 1e-4);
+}
+
+// --- The braid's pace from the bells' clock ---
+
+TEST(StrikePacing, eachRowReachesTheBottomWithinOneFrameOfItsFirstBlow) {
+    for (int stage : {5, 8, 12}) {
+        const StrikeTiming timing = MakeStrikeTiming(180, 1, stage);
+        CStrikePacing pacing;
+        const int zoom = 12;
+        pacing.Restart(timing, zoom);
+        const double frame = kSampleRate / 60.0; // a 60 Hz screen on a fake clock
+        std::int64_t row = 1;
+        for (int f = 0; row < 30; ++f) {
+            const auto heard = static_cast<std::int64_t>(f * frame);
+            pacing.Frame(heard);
+            const std::int64_t shown = pacing.RevealedRows() / zoom; // whole changes at the bottom
+            while (row <= shown) {
+                const std::int64_t strike = StrikeSample(timing, row, 0);
+                EXPECT_GE(heard + 1, strike) << "stage " << stage << " row " << row << " early";
+                EXPECT_LT(heard - strike, frame) << "stage " << stage << " row " << row << " late";
+                ++row;
+            }
+        }
+    }
+}
+
+TEST(StrikePacing, clockSteppingBackHoldsStillAndRowsAreNeededAhead) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 8);
+    CStrikePacing pacing;
+    pacing.Restart(timing, 10);
+    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 3, 0)), 30);
+    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 2, 0)), 0);
+    // Row 3 is a backstroke: 8 blows and the gap (9 slots) before row 4; 4 of them gone.
+    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 3, 4)), 4); // 10 × 4 / 9 rows, whole ones
+    // The row whose blow falls a second from now, and the one after it, are already needed.
+    const std::int64_t heard = StrikeSample(timing, 5, 0);
+    const std::int64_t soon = heard + kSampleRate;
+    EXPECT_GE(pacing.RowsNeeded(heard), static_cast<std::int64_t>(ChangesAt(timing, soon)) + 2);
+}
+
+// --- WAV ---
+
+TEST(WavFile, writtenSamplesReadBackAndOtherFilesAreRefused) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vantrel-wav-test.wav").string();
+    std::string error;
+    ASSERT_TRUE(WriteWav(path, {0.0f, 0.5f, -1.0f, 2.0f}, 22050, error)) << error;
+    WavData wav;
+    ASSERT_TRUE(ReadWav(path, wav, error)) << error;
+    EXPECT_EQ(wav.sampleRate, 22050);
+    EXPECT_EQ(wav.samples, (std::vector<std::int16_t>{0, 16384, -32767, 32767}));
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 8u);
+
+    std::FILE* junk = std::fopen(path.c_str(), "wb");
+    std::fputs("RIFF but nothing more", junk);
+    std::fclose(junk);
+    EXPECT_FALSE(ReadWav(path, wav, error));
+    EXPECT_NE(error.find("not a mono 16-bit PCM WAV"), std::string::npos);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(WriteWav("/nonexistent-dir/x.wav", {0.0f}, 44100, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The main window's bells with no sound server to be had: View > Sound and F4, the settings
+// dialog, the Speed controls, the one note in the status bar, and the braid still kept to the
+// peal's pace by the silent clock, paused and resumed on the beat.
+#include "BellPlayer.h"
+#include "CMyToolBar.h"
+#include "CommandIds.h"
+#include "ConfigKeys.h"
+#include "Speed.h"
+#include "StrikeTiming.h"
+#include "support/MainFrameFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+class SoundWindowTest : public QObject, private MainFrameFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnorePlatformNotes(); }
+    void cleanup() { StopFrame(); }
+
+    void soundIsOffByDefaultAndF4TurnsItOnAndOffAndReachesTheFocus();
+    void withoutAServerTheBellsSaySoOnceAndTheBraidKeepsThePealsPace();
+    void pauseStopsTheClockAndGoingOnResumesWhereItStood();
+    void speedControlsShowThePealsPaceAndComeBackAfter();
+    void settingsDialogWritesTheSettings();
+
+private:
+    static std::string Setting(const char* name) {
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+        return config.Entry(name).Text();
+    }
+    QAction* SoundItem() { return m_frame->CommandAction(ids::ID_VIEW_SOUND); }
+    bool WaitForSilence() {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_frame->Bells().CurrentState() != platform::CBellPlayer::State::Silent &&
+               waited.elapsed() < 5000) {
+            m_frame->OnFrame();
+            QTest::qWait(20);
+        }
+        return m_frame->Bells().CurrentState() == platform::CBellPlayer::State::Silent;
+    }
+};
+
+void SoundWindowTest::soundIsOffByDefaultAndF4TurnsItOnAndOffAndReachesTheFocus() {
+    QVERIFY(StartFrame(kSecondStartSettings));
+    QVERIFY(!m_frame->IsSoundOn());
+    QVERIFY(SoundItem() && SoundItem()->isCheckable() && !SoundItem()->isChecked());
+    QVERIFY(SoundItem()->text().endsWith("\tF4"));
+
+    int reached = 0; // F4 presses the focused view received
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)
+                ++*count;
+            return false;
+        }
+    } counter(&reached);
+    m_frame->View().installEventFilter(&counter);
+
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
+    QVERIFY(m_frame->IsSoundOn());
+    QVERIFY(SoundItem()->isChecked());
+    QCOMPARE(Setting("Sound"), std::string("1"));
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
+    QVERIFY(!m_frame->IsSoundOn());
+    QCOMPARE(Setting("Sound"), std::string("0"));
+    QCOMPARE(m_frame->Bells().CurrentState(), platform::CBellPlayer::State::Off);
+    QCOMPARE(reached, 2);
+    m_frame->View().removeEventFilter(&counter);
+}
+
+void SoundWindowTest::withoutAServerTheBellsSaySoOnceAndTheBraidKeepsThePealsPace() {
+    QVERIFY(StartFrame(kSecondStartSettings + "Sound=1\nPeal Speed=60\n"));
+    QVERIFY(m_frame->IsSoundOn());
+    int notes = 0;
+    connect(m_frame->statusBar(), &QStatusBar::messageChanged,
+            [&notes](const QString& text) { notes += text.isEmpty() ? 0 : 1; });
+    QVERIFY(WaitForSilence());
+    QVERIFY(m_frame->statusBar()->currentMessage().startsWith("No sound"));
+
+    // Frames on a clock of the test's own from here: the silent clock takes the frames' times.
+    const qint64 frameNs = 16'666'667;
+    const qint64 start = m_frame->LoopNs() + 1'000'000'000;
+    qint64 moved = 0;
+    connect(m_frame.get(), &CMainFrame::FramePresented, [&moved](qint64 rows) { moved += rows; });
+    m_frame->OnFrameAt(start);
+    const std::int64_t heardAtStart = m_frame->Bells().HeardSamples(start);
+    const qint64 revealedAtStart = m_frame->StrikePacing().RevealedRows();
+    moved = 0;
+    for (int k = 1; k <= 600; ++k)
+        m_frame->OnFrameAt(start + k * frameNs);
+    const std::int64_t heard = m_frame->Bells().HeardSamples(start + 600 * frameNs);
+    const sound::StrikeTiming& timing = m_frame->StrikePacing().Timing();
+    QCOMPARE(timing.stage, std::min(Braid().m_nBells, 33));
+    // Ten seconds of frames are ten seconds of the silent clock...
+    QVERIFY(std::abs(heard - heardAtStart - 10 * sound::kSampleRate) <= 1);
+    // ...and the braid stands where the peal's schedule puts it.
+    const auto expected = static_cast<qint64>(
+        std::floor(sound::ChangesAt(timing, double(heard) + 0.5) * Braid().m_nZoom));
+    QVERIFY(expected > revealedAtStart);
+    QCOMPARE(m_frame->StrikePacing().RevealedRows(), expected);
+    QCOMPARE(moved, expected - revealedAtStart);
+
+    // Off and on again: the braid starts from rounds, and nothing more is said.
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
+    QVERIFY(WaitForSilence());
+    for (int k = 0; k < 10; ++k)
+        m_frame->OnFrame();
+    QCOMPARE(notes, 1);
+}
+
+void SoundWindowTest::pauseStopsTheClockAndGoingOnResumesWhereItStood() {
+    QVERIFY(StartFrame(kSecondStartSettings + "Sound=1\n"));
+    QVERIFY(WaitForSilence());
+    QTest::qWait(300);
+    m_frame->OnFrame();
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    QVERIFY(m_frame->IsPaused());
+    const std::int64_t atPause = m_frame->Bells().HeardSamples(m_frame->LoopNs());
+    QTest::qWait(600);
+    const std::int64_t during = m_frame->Bells().HeardSamples(m_frame->LoopNs());
+    QCOMPARE(during, atPause);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    QVERIFY(!m_frame->IsPaused());
+    QTest::qWait(100);
+    const std::int64_t after = m_frame->Bells().HeardSamples(m_frame->LoopNs());
+    // On from where it stood: about the 100 ms since, not the 700 ms since the pause.
+    QVERIFY2(after - atPause < sound::kSampleRate / 3,
+             qPrintable(QString("%1 samples on").arg(after - atPause)));
+    QVERIFY(after > atPause);
+}
+
+void SoundWindowTest::speedControlsShowThePealsPaceAndComeBackAfter() {
+    QVERIFY(StartFrame(kSecondStartSettings + "Speed=30\n"));
+    auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_SPEED_SLIDER));
+    auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_SPEED_LABEL));
+    QVERIFY(slider && label);
+    m_frame->OnViewSound();
+    const double pace = sound::ChangesPerSecond(
+        sound::MakeStrikeTiming(sound::kDefaultPealMinutes, sound::kDefaultGap, Braid().m_nBells));
+    QCOMPARE(label->text(), QString::asprintf("%.2f/s", pace));
+    QVERIFY(!slider->isEnabled());
+    QCOMPARE(Setting("Speed"), std::string("30"));
+    m_frame->OnViewSound();
+    QVERIFY(slider->isEnabled());
+    QCOMPARE(slider->value(), SpeedPosition(30));
+    QCOMPARE(label->text(), QString("30/s"));
+    QCOMPARE(m_frame->ControlsBar().m_nSpeed, 30);
+}
+
+void SoundWindowTest::settingsDialogWritesTheSettings() {
+    QVERIFY(StartFrame(kSecondStartSettings));
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>("pealSpeed")->setValue(200);
+        dialog->findChild<QSpinBox*>("handstrokeGap")->setValue(2);
+        dialog->findChild<QSlider*>("volume")->setValue(35);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    m_frame->OnViewSoundSettings();
+    QCOMPARE(Setting("Peal Speed"), std::string("200"));
+    QCOMPARE(Setting("Handstroke Gap"), std::string("2"));
+    QCOMPARE(Setting("Sound Volume"), std::string("35"));
+    QCOMPARE(Setting("Sound"), std::string("0"));
+}
+
+QTEST_MAIN(SoundWindowTest)
+#include "SoundWindowTest.moc"
