@@ -251,6 +251,7 @@ const QString& CMainFrame::RowText() const {
     return m_pRowField->Text();
 }
 
+// The one place the Info toolbar's formats are written; a field whose text is unchanged is left.
 void CMainFrame::WriteStatus() {
     const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
     m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));

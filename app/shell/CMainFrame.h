@@ -85,7 +85,7 @@ public:
     const QString& PlaceBellFieldText() const; // the place-bell field as last written
 
     // --- Method selection and error display ---
-    void SelectMethod(std::string& name, int index); // makes catalogue entry `index` current
+    void SelectMethod(int index); // makes catalogue entry `index` (0: "None") current
     bool ShowLoadError(); // reports the failed load, beeps, falls back to "None"; true if it loaded
     void RefreshPanes();  // method text, place notation and the notation pane's title
     // Place notation for reading: braces dropped when every braced place is at most 33.

@@ -20,8 +20,7 @@ void CMainFrame::ShowFirstStartMethod() {
         return;
     }
     m_pMethodList->setCurrentIndex(kFirstMethod);
-    std::string name;
-    SelectMethod(name, kFirstMethod);
+    SelectMethod(kFirstMethod);
 }
 
 void CMainFrame::ShowMethodList() {
@@ -44,8 +43,7 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
     if (choice.item >= 0) {
         // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
         m_pMethodList->setCurrentIndex(choice.item);
-        std::string name = choice.name;
-        SelectMethod(name, choice.item);
+        SelectMethod(choice.item);
     }
 }
 

@@ -131,7 +131,6 @@ bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
         return true;
     }
     m_pMethodList->setCurrentIndex(item);
-    std::string name = m_catalogue.Items()[item];
-    SelectMethod(name, item);
+    SelectMethod(item);
     return true;
 }

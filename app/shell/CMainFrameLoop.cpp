@@ -107,9 +107,7 @@ void CMainFrame::OnFrameAt(qint64 now) {
     }
     const qint64 moved = m_bFullScreen ? fullScreen.Present(rows) : m_wndView->Present(rows);
     if (!m_bFullScreen) {
-        const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
-        m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
-        m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+        WriteStatus();
         WriteFollowStatus();
     }
     emit FramePresented(moved);
@@ -131,7 +129,6 @@ void CMainFrame::IdleStep() {
     }
     braid.Step(m_wndView->Surface());
     SoundRowDrawn();
-    const CPlaceNotation& notation = braid.m_notation;
 
     // The label shows the zoom the braid was built with until this poll catches up.
     const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
@@ -139,7 +136,7 @@ void CMainFrame::IdleStep() {
     m_pZoomLabel->setText(zoom);
     if (zoom != shown || m_pOptionsBar->m_bTrebleChanged || m_pOptionsBar->m_bTenorChanged) {
         braid.Rebuild(braid.m_nWidth, braid.m_nHeight);
-        m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
+        WriteStatus();
         RefreshPanes();
         m_pOptionsBar->m_bTrebleChanged = false;
         m_pOptionsBar->m_bTenorChanged = false;

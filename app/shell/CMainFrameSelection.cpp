@@ -26,18 +26,17 @@ QString PaneText(const std::string& text) {
 
 } // namespace
 
-void CMainFrame::SelectMethod(std::string& name, int index) {
+void CMainFrame::SelectMethod(int index) {
     CBraid& braid = m_wndView->m_braid;
     if (index == braid.m_nMethod)
         return;
     m_pErrorPane->hide();
-    name = index == 0 ? std::string("None") : m_pMethodList->itemText(index).toStdString();
+    const std::string name =
+        index == 0 ? std::string("None") : m_pMethodList->itemText(index).toStdString();
     braid.m_nMethod = index;
     if (!braid.SetMethod(name, braid.m_nWidth, braid.m_nHeight))
         ShowLoadError();
-    const CPlaceNotation& notation = braid.m_notation;
-    m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
-    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
+    WriteStatus();
     RefreshPanes();
 }
 
@@ -78,8 +77,7 @@ std::string CMainFrame::FormatForDisplay(std::string text) {
 }
 
 void CMainFrame::OnMethodListSelEndOk(int index) {
-    std::string name;
-    SelectMethod(name, index);
+    SelectMethod(index);
     // The list keeps the focus after a choice, and the keys the loop handles still reach it:
     // the next Space would drop the list again. A choice made in the dropped list hands the
     // focus back to the braid; stepping through the closed list with the arrow keys keeps it.

@@ -266,10 +266,10 @@ void MainFrameTest::narrowingBelowMethodsStageReportsErrorAndLoadsNone() {
 
 void MainFrameTest::choosingCurrentEntryDoesNothing() {
     m_frame->ErrorPane().show();
-    std::string name = "unchanged";
-    m_frame->SelectMethod(name, 0);
+    const int row = Braid().m_notation.m_nRow;
+    m_frame->SelectMethod(0);
     QVERIFY(m_frame->ErrorPane().isVisible());
-    QCOMPARE(name, std::string("unchanged"));
+    QCOMPARE(Braid().m_notation.m_nRow, row); // not rebuilt
 }
 
 void MainFrameTest::formatForDisplay_data() {
