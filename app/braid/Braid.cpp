@@ -94,7 +94,8 @@ void CBraid::HomeTable(int bells) {
 void CBraid::StartFromRounds(CRegistry& config) {
     // The loader only ever lowers the stage; never trust it past the table.
     m_nBells = std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
-    ColourBells(config);
+    if (m_bColourBells)
+        ColourBells(config);
     StartFollowing(config);
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;

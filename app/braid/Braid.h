@@ -57,6 +57,9 @@ public:
 
     // As RebuildFromFile, for a method text already in memory.
     bool RebuildFromText(std::string_view text, int stage);
+    // False: the loads give the bands no colours (they stay black), for a model that is only
+    // walked. The spectral colours are the larger part of a load's cost.
+    bool m_bColourBells = true;
 
     // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
     // m_nBottom and scrolls the surface up by one row after each. At a return to rounds with the
@@ -65,6 +68,10 @@ public:
     // list holds: places above the stage are skipped, negative values end the change, and a
     // cursor past the list's end restarts it.
     void Step(CDrawingSurface& surface);
+    // The walk of Step without the drawing: the positions, counters and rounds beep move as
+    // Step moves them, and nothing is drawn. False without a method. For whatever needs the
+    // rows alone (vantrel --rows, the library's lead heads); Step is this walk plus drawing.
+    bool Walk();
 
     // True when every position holds its own bell.
     bool IsRounds() const;

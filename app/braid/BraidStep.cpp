@@ -24,11 +24,17 @@ bool CBraid::IsRounds() const {
 }
 
 void CBraid::Step(CDrawingSurface& surface) {
-    if (!StartChange())
+    if (!Walk())
         return;
-    WalkChange();
     DrawRow(surface);
     RecordChange(surface);
+}
+
+bool CBraid::Walk() {
+    if (!StartChange())
+        return false;
+    WalkChange();
+    return true;
 }
 
 bool CBraid::StartChange() {

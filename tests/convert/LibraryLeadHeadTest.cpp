@@ -60,9 +60,8 @@ std::string LeadHead(CBraid& braid, const LibraryMethod& method) {
     if (braid.m_nBells != method.stage) {
         return "rung on " + std::to_string(braid.m_nBells) + " bells";
     }
-    CDrawingSurface nowhere; // the walk is wanted, not the picture
     for (int change = 0; change < method.leadLength; ++change) {
-        braid.Step(nowhere);
+        braid.Walk();
     }
     std::string row;
     for (int k = 0; k < braid.m_nBells; ++k) {
@@ -75,7 +74,8 @@ TEST(LibraryLeadHeads, everyMethodReachesItsLeadHead) {
     platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
     const auto methods = ReadLibrary(VANTREL_TEST_DATA "/methods-library.tsv");
     ASSERT_EQ(methods.size(), 23797u);
-    CBraid braid; // one model for all, as the program reuses its own
+    CBraid braid;                 // one model for all, as the program reuses its own
+    braid.m_bColourBells = false; // walked, never drawn
     int failures = 0;
     for (const LibraryMethod& method : methods) {
         const std::string reached = LeadHead(braid, method);

@@ -56,6 +56,7 @@ int RunRows(const Options& options) {
     // silent ("Beep" is unset in it).
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
+    braid.m_bColourBells = false; // rows want the walk, not the picture
     std::string method = FindMethodFile(options.path, BundledMethodDir());
     int stage = options.stage;
     library::ResolveImportedTitle(method, stage); // or an imported method, at its own stage
@@ -65,14 +66,13 @@ int RunRows(const Options& options) {
         return 1;
     }
     const std::int64_t limit = options.changes.value_or(kRowsUntilRounds);
-    CDrawingSurface nowhere; // the walk is wanted, not the picture
     ApplyFollowOptions(braid, options);
     std::string out;
     AppendRow(braid, out);
     bool written = true;
     for (std::int64_t change = 0; change < limit; ++change) {
         const bool leadStarts = braid.LeadEndsHere();
-        braid.Step(nowhere);
+        braid.Walk();
         if (leadStarts)
             out += PlaceBellsLine(braid);
         const std::size_t width = AppendRow(braid, out);

@@ -1,0 +1,89 @@
+// The whole road of a library method, as the lead-head test takes it: convert its standard
+// notation to Zelq, run the interpreter, parse the place notation and walk one lead. One
+// iteration is one method, taken in turn from the methods library, so the figure is the cost
+// of a method. The walk of one lead alone is measured beside it.
+
+#include "Braid.h"
+#include "MemoryRegistry.h"
+#include "NotationToZelq.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Method {
+    std::string title;
+    int stage = 0;
+    std::string notation;
+    int leadLength = 0;
+};
+
+const std::vector<Method>& Library() {
+    static const std::vector<Method> methods = [] {
+        std::vector<Method> read;
+        std::ifstream in(VANTREL_LIBRARY_TSV);
+        std::string line;
+        std::getline(in, line); // the column names
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Method method;
+            std::string stage, leadLength;
+            std::getline(fields, method.title, '\t');
+            std::getline(fields, stage, '\t');
+            std::getline(fields, method.notation, '\t');
+            std::getline(fields, leadLength, '\t');
+            method.stage = std::stoi(stage);
+            method.leadLength = std::stoi(leadLength);
+            read.push_back(method);
+        }
+        return read;
+    }();
+    return methods;
+}
+
+void BM_LibraryMethodPipeline(benchmark::State& state) {
+    platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
+    const std::vector<Method>& methods = Library();
+    CBraid braid;
+    braid.m_bColourBells = false;
+    std::size_t next = 0;
+    std::string error;
+    for (auto _ : state) {
+        const Method& method = methods[next];
+        next = (next + 1) % methods.size();
+        const auto text =
+            notation::ZelqFromNotation(method.notation, method.stage, method.title, error);
+        if (!text || !braid.RebuildFromText(*text, method.stage))
+            continue;
+        for (int change = 0; change < method.leadLength; ++change)
+            braid.Walk();
+        benchmark::DoNotOptimize(braid.m_table.data());
+    }
+    state.SetLabel(std::to_string(methods.size()) + " methods in turn");
+}
+BENCHMARK(BM_LibraryMethodPipeline);
+
+// One lead of Cambridge Surprise Major (32 changes), the model loaded once.
+void BM_WalkOneLead(benchmark::State& state) {
+    platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
+    CBraid braid;
+    braid.m_bColourBells = false;
+    std::string error;
+    const auto text =
+        notation::ZelqFromNotation("-38-14-1258-36-14-58-16-78,12", 8, "Bench", error);
+    braid.RebuildFromText(*text, 8);
+    for (auto _ : state) {
+        for (int change = 0; change < 32; ++change)
+            braid.Walk();
+        benchmark::DoNotOptimize(braid.m_table.data());
+    }
+}
+BENCHMARK(BM_WalkOneLead);
+
+} // namespace
