@@ -6,6 +6,7 @@
 #include "Braid.h"
 #include "MemoryRegistry.h"
 #include "NotationToZelq.h"
+#include "support/MethodsLibraryTsv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,33 +18,10 @@
 
 namespace {
 
-struct Method {
-    std::string title;
-    int stage = 0;
-    std::string notation;
-    int leadLength = 0;
-};
+using Method = testdata::TsvMethod;
 
 const std::vector<Method>& Library() {
-    static const std::vector<Method> methods = [] {
-        std::vector<Method> read;
-        std::ifstream in(VANTREL_LIBRARY_TSV);
-        std::string line;
-        std::getline(in, line); // the column names
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            Method method;
-            std::string stage, leadLength;
-            std::getline(fields, method.title, '\t');
-            std::getline(fields, stage, '\t');
-            std::getline(fields, method.notation, '\t');
-            std::getline(fields, leadLength, '\t');
-            method.stage = std::stoi(stage);
-            method.leadLength = std::stoi(leadLength);
-            read.push_back(method);
-        }
-        return read;
-    }();
+    static const std::vector<Method> methods = testdata::ReadMethodsLibraryTsv(VANTREL_LIBRARY_TSV);
     return methods;
 }
 

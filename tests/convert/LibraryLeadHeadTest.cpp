@@ -6,6 +6,7 @@
 #include "DrawingSurface.h"
 #include "MemoryRegistry.h"
 #include "NotationToZelq.h"
+#include "support/MethodsLibraryTsv.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,10 @@
 
 namespace {
 
-struct LibraryMethod {
-    std::string title;
-    int stage = 0;
-    std::string notation;
-    int leadLength = 0;
-    std::string leadHead;
-};
+using LibraryMethod = testdata::TsvMethod;
 
 std::vector<LibraryMethod> ReadLibrary(const std::string& path) {
-    std::vector<LibraryMethod> methods;
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line); // the column names
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        LibraryMethod method;
-        std::string stage, leadLength;
-        std::getline(fields, method.title, '\t');
-        std::getline(fields, stage, '\t');
-        std::getline(fields, method.notation, '\t');
-        std::getline(fields, leadLength, '\t');
-        std::getline(fields, method.leadHead, '\t');
-        method.stage = std::stoi(stage);
-        method.leadLength = std::stoi(leadLength);
-        methods.push_back(method);
-    }
-    return methods;
+    return testdata::ReadMethodsLibraryTsv(path);
 }
 
 // The row after one lead, or the reason there is none.

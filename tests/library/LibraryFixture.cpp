@@ -10,27 +10,6 @@
 
 namespace fixture {
 
-std::vector<TsvMethod> ReadTsv(const std::string& path) {
-    std::vector<TsvMethod> methods;
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line); // the column names
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        TsvMethod method;
-        std::string stage, leadLength;
-        std::getline(fields, method.title, '\t');
-        std::getline(fields, stage, '\t');
-        std::getline(fields, method.notation, '\t');
-        std::getline(fields, leadLength, '\t');
-        std::getline(fields, method.leadHead, '\t');
-        method.stage = std::stoi(stage);
-        method.leadLength = std::stoi(leadLength);
-        methods.push_back(method);
-    }
-    return methods;
-}
-
 std::string ClassOf(const std::string& title, bool& little, bool& differential) {
     // Longest first, so "Treble Bob" is not taken for "Bob".
     static const char* const kClasses[] = {"Treble Bob", "Treble Place", "Surprise", "Delight",

@@ -4,6 +4,8 @@
 // XML layout: one methodSet per stage, classification and lead length, as the Council groups
 // them. Made at test time, so no copy of the large file is kept in the tree.
 
+#include "support/MethodsLibraryTsv.h"
+
 #include <QString>
 
 #include <string>
@@ -11,15 +13,12 @@
 
 namespace fixture {
 
-struct TsvMethod {
-    std::string title;
-    int stage = 0;
-    std::string notation;
-    int leadLength = 0;
-    std::string leadHead;
-};
+using TsvMethod = testdata::TsvMethod;
 
-std::vector<TsvMethod> ReadTsv(const std::string& path); // the tsv's rows after its header
+// the tsv's rows after its header
+inline std::vector<TsvMethod> ReadTsv(const std::string& path) {
+    return testdata::ReadMethodsLibraryTsv(path);
+}
 
 // The classification a title ends in, before its stage: "Cambridge Surprise Major" →
 // "Surprise"; "Little Bob Major" → "Bob" with `little`; "Grandsire Doubles" → "".

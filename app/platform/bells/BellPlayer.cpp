@@ -1,5 +1,6 @@
 #include "BellPlayer.h"
 
+#include "Beep.h"
 #include "BellMixer.h"
 
 #include <pulse/pulseaudio.h>
@@ -312,18 +313,7 @@ CBellPlayer::State CBellPlayer::CurrentState() const {
 }
 
 std::string CBellPlayer::DefaultServer() {
-    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0')
-        return server;
-    std::string runtime;
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0')
-        runtime = dir;
-    else
-        runtime = "/run/user/" + std::to_string(getuid());
-    const std::string socketPath = runtime + "/pulse/native";
-    struct stat info {};
-    if (stat(socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
-        return {};
-    return "unix:" + socketPath;
+    return FindSoundServer(); // the beep's server, found the same way
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -10,6 +11,11 @@ namespace platform {
 // thread of its own, after any tone still playing. When no sound server answers, or the
 // arguments make no tone, nothing is heard and nothing is said.
 void Beep(int frequencyHz, int durationMs);
+
+// The sound server to play to: $PULSE_SERVER when set, else the per-user socket when it exists
+// ("unix:/run/user/1000/pulse/native"). Naming the server keeps the library from starting a
+// daemon of its own. Empty: no server.
+std::string FindSoundServer();
 
 // Routes every later Beep to `handler` instead of the speaker (for tests of callers); an empty
 // handler restores the real tone.
