@@ -1,4 +1,4 @@
-#include "MethodFile.h"
+#include "common/MethodFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

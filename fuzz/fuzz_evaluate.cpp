@@ -1,6 +1,6 @@
 // Fuzzes the expression evaluator with arbitrary text and variable values.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 // Fuzzes the interpreter: arbitrary method bytes at an arbitrary stage, flags and wide mode,
 // with a retry on the same object as the program does when it lowers the stage.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

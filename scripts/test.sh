@@ -12,11 +12,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 echo "== plain build"
-vantrel_build build -DVANTREL_TESTS=ON -DVANTREL_BENCH=ON
+vantrel_build build -DVANTREL_TESTS=ON -DVANTREL_BENCH=ON -DVANTREL_WERROR=ON
 (cd build && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 300)
 
 echo "== sanitizer build"
-vantrel_build build-asan -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+vantrel_build build-asan -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON
 (cd build-asan && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 600)
 
 echo "== fuzz targets"

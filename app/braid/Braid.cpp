@@ -1,9 +1,9 @@
-#include "Braid.h"
+#include "braid/Braid.h"
 
-#include "ConfigKeys.h"
-#include "Defaults.h"
-#include "SettingText.h"
-#include "SpectralColour.h"
+#include "colour/SpectralColour.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/SettingText.h"
 
 #include <algorithm>
 

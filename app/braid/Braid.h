@@ -8,10 +8,10 @@
 //   braid.SetMethod("None", 100, 400);     // zoom 12: 8 bells, every change a cross
 //   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
 
-#include "FollowSet.h"
-#include "PlaceNotation.h"
-#include "Registry.h"
-#include "RowHistory.h"
+#include "braid/follow/FollowSet.h"
+#include "braid/follow/RowHistory.h"
+#include "notation/PlaceNotation.h"
+#include "shell/config/Registry.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Following bells: their colours, the lead each starts, the rule under each lead end and the
 // history of rows that lets a click name the bell it landed on.
-#include "Braid.h"
+#include "braid/Braid.h"
 
-#include "DrawingSurface.h"
-#include "PlaceBell.h"
+#include "braid/follow/PlaceBell.h"
+#include "platform/drawing/DrawingSurface.h"
 
 #include <algorithm>
 

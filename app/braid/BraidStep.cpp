@@ -1,7 +1,7 @@
-#include "Braid.h"
+#include "braid/Braid.h"
 
-#include "Beep.h"
-#include "DrawingSurface.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/sound/Beep.h"
 
 #include <algorithm>
 #include <utility>

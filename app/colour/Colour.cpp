@@ -1,6 +1,6 @@
-#include "Colour.h"
+#include "colour/Colour.h"
 
-#include "SpectralTable.h"
+#include "colour/SpectralTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourSpace.h"
+#include "colour/ColourSpace.h"
 
 #include <cstdint>
 

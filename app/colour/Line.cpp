@@ -1,4 +1,4 @@
-#include "Line.h"
+#include "colour/Line.h"
 
 #include <limits>
 

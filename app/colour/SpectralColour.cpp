@@ -1,4 +1,4 @@
-#include "SpectralColour.h"
+#include "colour/SpectralColour.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Colour.h"
-#include "ColourSpace.h"
-#include "Line.h"
+#include "colour/Colour.h"
+#include "colour/ColourSpace.h"
+#include "colour/Line.h"
 
 // The three edges of a colour space's triangle of primaries, built once per colour space.
 struct GamutEdges {

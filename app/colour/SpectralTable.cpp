@@ -1,4 +1,4 @@
-#include "SpectralTable.h"
+#include "colour/SpectralTable.h"
 
 namespace colour {
 

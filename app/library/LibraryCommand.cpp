@@ -1,7 +1,7 @@
-#include "LibraryCommand.h"
+#include "library/LibraryCommand.h"
 
-#include "LibraryIndex.h"
-#include "LibrarySearch.h"
+#include "library/LibraryIndex.h"
+#include "library/LibrarySearch.h"
 
 #include <cstdio>
 #include <vector>

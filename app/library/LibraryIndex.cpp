@@ -1,7 +1,7 @@
-#include "LibraryIndex.h"
+#include "library/LibraryIndex.h"
 
-#include "LibraryReader.h"
-#include "LibrarySource.h"
+#include "library/LibraryReader.h"
+#include "library/LibrarySource.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

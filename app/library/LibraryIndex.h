@@ -4,7 +4,7 @@
 // fields the search and the ring need, in one flat file that loads into memory whole. An
 // import writes a new index beside the old and puts it in place only once all went well.
 
-#include "LibraryMethod.h"
+#include "library/LibraryMethod.h"
 
 #include <QString>
 

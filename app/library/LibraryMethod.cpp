@@ -1,4 +1,4 @@
-#include "LibraryMethod.h"
+#include "library/LibraryMethod.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "LibraryReader.h"
+#include "library/LibraryReader.h"
 
-#include "LibrarySource.h"
-#include "NotationToZelq.h"
+#include "library/LibrarySource.h"
+#include "tools/zelq/NotationToZelq.h"
 
 #include <QXmlStreamReader>
 

@@ -13,7 +13,7 @@
 //     </methodSet></collection>
 //   → one method: "Cambridge Surprise Minor", stage 6, "Surprise", 24, "156342"
 
-#include "LibraryMethod.h"
+#include "library/LibraryMethod.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "LibraryResultsModel.h"
+#include "library/LibraryResultsModel.h"
 
 namespace library {
 

@@ -3,7 +3,7 @@
 // The search's results as a table for a view: title, stage, classification, lead length and
 // lead head. Qt Core only, so it is tested without widgets.
 
-#include "LibrarySearch.h"
+#include "library/LibrarySearch.h"
 
 #include <QAbstractTableModel>
 

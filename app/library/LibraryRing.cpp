@@ -1,8 +1,8 @@
-#include "LibraryRing.h"
+#include "library/LibraryRing.h"
 
-#include "LibraryIndex.h"
-#include "LibrarySearch.h"
-#include "NotationToZelq.h"
+#include "library/LibraryIndex.h"
+#include "library/LibrarySearch.h"
+#include "tools/zelq/NotationToZelq.h"
 
 #include <QDir>
 #include <QFile>

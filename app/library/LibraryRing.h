@@ -3,7 +3,7 @@
 // A library method made ringable: converted to Zelq and written as a method file, which the
 // window catalogues as a dropped file and the headless modes read as any other.
 
-#include "LibraryMethod.h"
+#include "library/LibraryMethod.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LibrarySearch.h"
+#include "library/LibrarySearch.h"
 
 #include <algorithm>
 #include <map>

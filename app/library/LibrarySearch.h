@@ -9,7 +9,7 @@
 // many stages is one ringers know), within a name the shortest title, so the plain method
 // leads; then in alphabetical order.
 
-#include "LibraryMethod.h"
+#include "library/LibraryMethod.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "LibrarySource.h"
+#include "library/LibrarySource.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // Bringing a method from its catalogue entry or its file into the change list.
-#include "PlaceNotation.h"
+#include "notation/PlaceNotation.h"
 
-#include "ConfigKeys.h"
-#include "Messages.h"
-#include "MethodFile.h"
-#include "Registry.h"
+#include "common/MethodFile.h"
+#include "res/Messages.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
 
 #include <algorithm>
 #include <cstdint>

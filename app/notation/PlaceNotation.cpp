@@ -1,8 +1,8 @@
-#include "PlaceNotation.h"
+#include "notation/PlaceNotation.h"
 
-#include "Bells.h"
+#include "common/Bells.h"
 
-#include "SettingText.h"
+#include "shell/config/SettingText.h"
 
 CPlaceNotation::CPlaceNotation() : m_strBells(bells::kSymbols) {}
 

@@ -10,8 +10,8 @@
 //   "x14x14" → 0 −1 1 4 −1 0 −1 1 4 −2      "14.36"   → 1 4 −1 3 6 −2
 //   "{1}{36}" → 1 36 −1 −2                  "3E.T"    → 3 11 −1 12 −2      "" → −2
 
-#include "MethodLimits.h"
-#include "Zelq.h"
+#include "common/MethodLimits.h"
+#include "zelq/Zelq.h"
 
 #include <cstddef>
 #include <initializer_list>

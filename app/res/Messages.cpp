@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "res/Messages.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "BenchLog.h"
+#include "shell/BenchLog.h"
 
-#include "CChildView.h"
-#include "CMainFrame.h"
+#include "braid/view/CChildView.h"
+#include "shell/CMainFrame.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

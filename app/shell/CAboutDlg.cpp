@@ -1,7 +1,7 @@
-#include "CAboutDlg.h"
+#include "shell/CAboutDlg.h"
 
-#include "AppIcon.h"
 #include "VantrelVersion.h"
+#include "shell/AppIcon.h"
 
 #include <QEvent>
 #include <QLabel>

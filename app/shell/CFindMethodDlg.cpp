@@ -1,6 +1,6 @@
-#include "CFindMethodDlg.h"
+#include "shell/CFindMethodDlg.h"
 
-#include "LibraryIndex.h"
+#include "library/LibraryIndex.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

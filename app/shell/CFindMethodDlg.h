@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibraryResultsModel.h"
+#include "library/LibraryResultsModel.h"
 
 #include <QDialog>
 

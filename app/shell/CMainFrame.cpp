@@ -1,16 +1,16 @@
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CChildView.h"
-#include "CMethodList.h"
-#include "CMyDialog.h"
-#include "CMyToolBar.h"
-#include "CStatusField.h"
-#include "CommandIds.h"
-#include "ConfigKeys.h"
-#include "Defaults.h"
-#include "FloatingToolBar.h"
-#include "Screen.h"
-#include "Speed.h"
+#include "braid/view/CChildView.h"
+#include "platform/ui/FloatingToolBar.h"
+#include "platform/ui/Screen.h"
+#include "shell/CMethodList.h"
+#include "shell/CMyDialog.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CStatusField.h"
+#include "shell/CommandIds.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/Speed.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "BellPlayer.h"
-#include "BundledMethods.h"
-#include "FramePacing.h"
-#include "LibraryIndex.h"
-#include "MessageBus.h"
-#include "MethodCatalogue.h"
-#include "Registry.h"
-#include "StrikePacing.h"
-#include "ToolSlot.h"
+#include "braid/pacing/FramePacing.h"
+#include "library/LibraryIndex.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "platform/bells/BellPlayer.h"
+#include "platform/bus/MessageBus.h"
+#include "platform/process/ToolSlot.h"
+#include "shell/config/Registry.h"
+#include "sound/StrikePacing.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

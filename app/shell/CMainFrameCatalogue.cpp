@@ -1,7 +1,7 @@
 // The method catalogue: the method list, its cleaning and the files dropped on the window.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CMethodList.h"
+#include "shell/CMethodList.h"
 
 #include <QComboBox>
 #include <QFile>

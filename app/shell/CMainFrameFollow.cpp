@@ -1,13 +1,13 @@
 // Following bells from the window: clicks on the braid, View > Follow and Rule Off Leads, the
 // place-bell field and the "Follow" and "Rule Off" settings. The following itself is the braid
 // model's; this only forwards to it and writes down what it holds.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CChildView.h"
-#include "CStatusField.h"
-#include "CommandIds.h"
-#include "PlaceBell.h"
-#include "SettingText.h"
+#include "braid/follow/PlaceBell.h"
+#include "braid/view/CChildView.h"
+#include "shell/CStatusField.h"
+#include "shell/CommandIds.h"
+#include "shell/config/SettingText.h"
 
 #include <QAction>
 #include <QMenu>

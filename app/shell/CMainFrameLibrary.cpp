@@ -1,13 +1,13 @@
 // The methods library in the window: File > Import Methods Library and Method > Find Method,
 // whose chosen method is converted, catalogued as a dropped file and selected.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CChildView.h"
-#include "CFindMethodDlg.h"
-#include "CMethodList.h"
-#include "CommandIds.h"
-#include "LibraryIndex.h"
-#include "LibraryRing.h"
+#include "braid/view/CChildView.h"
+#include "library/LibraryIndex.h"
+#include "library/LibraryRing.h"
+#include "shell/CFindMethodDlg.h"
+#include "shell/CMethodList.h"
+#include "shell/CommandIds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The animation loop: one turn handles the waiting window events or advances the braid, and
 // the keys Esc, Space, F4 to F9 and F12 are acted on before they reach their window.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CChildView.h"
-#include "CMyToolBar.h"
-#include "CStatusField.h"
-#include "EventPump.h"
-#include "Screen.h"
+#include "braid/view/CChildView.h"
+#include "platform/ui/EventPump.h"
+#include "platform/ui/Screen.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CStatusField.h"
 
 #include <QApplication>
 #include <QKeyEvent>

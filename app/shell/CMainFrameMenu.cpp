@@ -1,12 +1,12 @@
 // Menu 128: View, Tools and Help, with the commands' check marks and the About box.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "AppIcon.h"
-#include "CAboutDlg.h"
-#include "CMyDialog.h"
-#include "CMyToolBar.h"
-#include "CommandIds.h"
-#include "HelpPage.h"
+#include "shell/AppIcon.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CMyDialog.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CommandIds.h"
+#include "shell/HelpPage.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,14 +1,14 @@
 // The main window's side of method loading: choosing a method, reporting a failed load and
 // showing the method's text and place notation in the panes.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "Beep.h"
-#include "Bells.h"
-#include "CChildView.h"
-#include "CMethodList.h"
-#include "CMyDialog.h"
-#include "CStatusField.h"
-#include "Messages.h"
+#include "braid/view/CChildView.h"
+#include "common/Bells.h"
+#include "platform/sound/Beep.h"
+#include "res/Messages.h"
+#include "shell/CMethodList.h"
+#include "shell/CMyDialog.h"
+#include "shell/CStatusField.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // While the bells sound, the changes are drawn a little ahead of the clock and handed to the
 // player as they are drawn, and each frame reveals the rows that bring every change to the
 // bottom of the view as its first blow sounds.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
-#include "CChildView.h"
-#include "CMyToolBar.h"
-#include "CSoundDlg.h"
-#include "CommandIds.h"
-#include "SettingText.h"
-#include "SoundSettings.h"
-#include "Speed.h"
+#include "braid/view/CChildView.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CSoundDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/config/SettingText.h"
+#include "shell/config/SoundSettings.h"
+#include "shell/config/Speed.h"
 
 #include <QAction>
 #include <QLabel>

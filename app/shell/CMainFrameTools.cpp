@@ -1,6 +1,6 @@
 // The two outside tools, started from the Tools menu and ended with the main window, and the
 // messages other programs send over the session bus.
-#include "CMainFrame.h"
+#include "shell/CMainFrame.h"
 
 void CMainFrame::setupMessages() {
     // On this platform the parent sees its child end: that is the tool's end message.
@@ -14,8 +14,7 @@ void CMainFrame::setupMessages() {
     connect(&m_messages, &platform::CMessageReceiver::colourToolEnded, this,
             &CMainFrame::OnColourToolEnded);
     // Files handed over by zelq-test or by a second `vantrel FILE…`: taken as a drop.
-    connect(&m_messages, &platform::CMessageReceiver::openMethods, this,
-            &CMainFrame::OnDropFiles);
+    connect(&m_messages, &platform::CMessageReceiver::openMethods, this, &CMainFrame::OnDropFiles);
     m_messages.Listen(); // without a bus, or beside another running copy, nobody can post
 }
 

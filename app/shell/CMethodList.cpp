@@ -1,4 +1,4 @@
-#include "CMethodList.h"
+#include "shell/CMethodList.h"
 
 #include <QAbstractItemView>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "CMyDialog.h"
+#include "shell/CMyDialog.h"
 
-#include "CommandIds.h"
+#include "shell/CommandIds.h"
 
 #include <QMoveEvent>
 #include <QPlainTextEdit>

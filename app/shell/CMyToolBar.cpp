@@ -1,9 +1,9 @@
-#include "CMyToolBar.h"
+#include "shell/CMyToolBar.h"
 
-#include "ConfigKeys.h"
-#include "Defaults.h"
-#include "SettingText.h"
-#include "Speed.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/SettingText.h"
+#include "shell/config/Speed.h"
 
 CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) {
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey,

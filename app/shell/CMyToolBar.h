@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registry.h"
+#include "shell/config/Registry.h"
 
 #include <QToolBar>
 

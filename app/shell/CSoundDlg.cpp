@@ -1,6 +1,6 @@
-#include "CSoundDlg.h"
+#include "shell/CSoundDlg.h"
 
-#include "StrikeTiming.h"
+#include "sound/StrikeTiming.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundSettings.h"
+#include "shell/config/SoundSettings.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "CStatusField.h"
+#include "shell/CStatusField.h"
 
 CStatusField::CStatusField(Qt::Alignment alignment) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,10 +1,10 @@
-#include "CVantrel2App.h"
+#include "shell/CVantrel2App.h"
 
-#include "BenchLog.h"
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "MessageBox.h"
-#include "TerminationSignals.h"
+#include "braid/view/CChildView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TerminationSignals.h"
+#include "shell/BenchLog.h"
+#include "shell/CMainFrame.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // vantrel: a message to the running program, or a headless mode, when the command line asks
 // for one; otherwise the program.
-#include "CMainFrame.h"
-#include "CVantrel2App.h"
-#include "LibraryCommand.h"
-#include "MessageBus.h"
-#include "PostCommand.h"
-#include "RunHeadless.h"
+#include "braid/headless/RunHeadless.h"
+#include "library/LibraryCommand.h"
+#include "platform/bus/MessageBus.h"
+#include "platform/bus/PostCommand.h"
+#include "shell/CMainFrame.h"
+#include "shell/CVantrel2App.h"
 
 #include <QApplication>
 

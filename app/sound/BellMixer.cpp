@@ -1,6 +1,6 @@
-#include "BellMixer.h"
+#include "sound/BellMixer.h"
 
-#include "BellTuning.h"
+#include "sound/BellTuning.h"
 
 #include <algorithm>
 

@@ -13,8 +13,8 @@
 // A row that has not come by the time its first blow is due is struck as soon as it comes,
 // late; the rows after it keep their own times.
 
-#include "BellVoice.h"
-#include "StrikeTiming.h"
+#include "sound/BellVoice.h"
+#include "sound/StrikeTiming.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "BellTuning.h"
+#include "sound/BellTuning.h"
 
 #include <algorithm>
 #include <cmath>

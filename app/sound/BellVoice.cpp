@@ -1,4 +1,4 @@
-#include "BellVoice.h"
+#include "sound/BellVoice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "StrikePacing.h"
+#include "sound/StrikePacing.h"
 
 #include <algorithm>
 #include <cmath>

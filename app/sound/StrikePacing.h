@@ -10,7 +10,7 @@
 //   pacing.Frame(StrikeSample(timing, 3, 0));            // → 36: rows 1 to 3 are shown
 //   pacing.ChangesNeeded(heard)                          // rows the mixer must have by now
 
-#include "StrikeTiming.h"
+#include "sound/StrikeTiming.h"
 
 #include <cstdint>
 

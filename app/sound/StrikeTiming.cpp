@@ -1,6 +1,6 @@
-#include "StrikeTiming.h"
+#include "sound/StrikeTiming.h"
 
-#include "BellTuning.h"
+#include "sound/BellTuning.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The braid's change step on a full-width surface, against a plain fill of the pixels one step
 // writes. A step should cost the same whatever the surface's height (the scroll moves an
 // origin, not the picture) and stay within twice the plain fill.
-#include "Beep.h"
-#include "Braid.h"
-#include "ConfigKeys.h"
-#include "DrawingSurface.h"
-#include "MemoryRegistry.h"
+#include "braid/Braid.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "platform/sound/Beep.h"
+#include "shell/config/ConfigKeys.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The change step as the window runs it while following: four bells followed, lead ends ruled
 // off and the row history kept two view heights deep. Against BM_Step, the history's copy of
 // each row should stay a small part of the step.
-#include "Braid.h"
-#include "ConfigKeys.h"
-#include "DrawingSurface.h"
-#include "MemoryRegistry.h"
+#include "braid/Braid.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
 
 #include <benchmark/benchmark.h>
 

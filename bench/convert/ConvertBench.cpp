@@ -1,8 +1,8 @@
 // The converter on methods of growing length, alone and with the interpreter running what it
 // writes: converting a method should cost no more than running it.
 
-#include "NotationToZelq.h"
-#include "Zelq.h"
+#include "tools/zelq/NotationToZelq.h"
+#include "zelq/Zelq.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // iteration is one method, taken in turn from the methods library, so the figure is the cost
 // of a method. The walk of one lead alone is measured beside it.
 
-#include "Braid.h"
-#include "MemoryRegistry.h"
-#include "NotationToZelq.h"
-#include "support/MethodsLibraryTsv.h"
+#include "braid/Braid.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "tests/support/MethodsLibraryTsv.h"
+#include "tools/zelq/NotationToZelq.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The whole methods library (made from the tsv in the Council's layout): importing it must
 // take well under 2 s, and a keystroke's search over it well under 10 ms.
 
-#include "LibraryFixture.h"
-#include "LibraryIndex.h"
-#include "LibrarySearch.h"
+#include "library/LibraryIndex.h"
+#include "library/LibrarySearch.h"
+#include "tests/library/LibraryFixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
-#include "PlaceNotation.h"
-#include "Registry.h"
+#include "notation/PlaceNotation.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
 
 #include <benchmark/benchmark.h>
 

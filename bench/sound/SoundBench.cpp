@@ -4,9 +4,9 @@
 // inverse is the share of real time the audio thread needs. BM_StrikeToDisplay runs the
 // braid's pace on a 60 Hz frame clock and reports how long after each row's first blow the
 // frame that brings it to the bottom is shown.
-#include "BellMixer.h"
-#include "StrikePacing.h"
-#include "StrikeTiming.h"
+#include "sound/BellMixer.h"
+#include "sound/StrikePacing.h"
+#include "sound/StrikeTiming.h"
 
 #include <benchmark/benchmark.h>
 

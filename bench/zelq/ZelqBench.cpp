@@ -1,6 +1,6 @@
 // Speed of the expression evaluator and the interpreter.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // `vantrel --export-wav` heard back: the strikes found in the written sound fall on the
 // schedule, the handstroke gap stands before every handstroke, and the bells come in the order
 // `vantrel --rows` prints for the same method and stage.
-#include "BellTuning.h"
-#include "Listening.h"
-#include "StrikeTiming.h"
-#include "WavFile.h"
+#include "sound/BellTuning.h"
+#include "sound/StrikeTiming.h"
+#include "sound/WavFile.h"
+#include "tests/bells/Listening.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Listening.h"
+#include "tests/bells/Listening.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The player through a real sound server: a PulseAudio daemon of the test's own with a null
 // sink, recorded from the sink's monitor by parec, and the first rows' strikes found in the
 // recording in order and on their beat. Skipped, with the reason, where PulseAudio cannot start.
-#include "BellPlayer.h"
-#include "BellTuning.h"
-#include "Listening.h"
-#include "StrikeTiming.h"
+#include "platform/bells/BellPlayer.h"
+#include "sound/BellTuning.h"
+#include "sound/StrikeTiming.h"
+#include "tests/bells/Listening.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The bells without a device: tuning, the strike schedule, the mixer's strikes to the sample
 // and without allocating, the braid's pace from a fake clock, and the WAV format.
-#include "BellMixer.h"
-#include "BellTuning.h"
-#include "StrikePacing.h"
-#include "StrikeTiming.h"
-#include "WavFile.h"
+#include "sound/BellMixer.h"
+#include "sound/BellTuning.h"
+#include "sound/StrikePacing.h"
+#include "sound/StrikeTiming.h"
+#include "sound/WavFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The main window's bells with no sound server to be had: View > Sound and F4, the settings
 // dialog, the Speed controls, the one note in the status bar, and the braid still kept to the
 // peal's pace by the silent clock, paused and resumed on the beat.
-#include "BellPlayer.h"
-#include "CMyToolBar.h"
-#include "CommandIds.h"
-#include "ConfigKeys.h"
-#include "Speed.h"
-#include "StrikeTiming.h"
-#include "support/MainFrameFixture.h"
+#include "platform/bells/BellPlayer.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CommandIds.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Speed.h"
+#include "sound/StrikeTiming.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QAction>
 #include <QApplication>

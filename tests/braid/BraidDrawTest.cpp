@@ -1,5 +1,5 @@
-#include "BraidFixture.h"
-#include "SpectralColour.h"
+#include "colour/SpectralColour.h"
+#include "tests/braid/BraidFixture.h"
 
 #include <string>
 

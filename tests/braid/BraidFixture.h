@@ -3,11 +3,11 @@
 // A braid model on an in-memory configuration store with the first-start defaults, and the
 // beeps it makes recorded instead of sounded.
 
-#include "Beep.h"
-#include "Braid.h"
-#include "ConfigKeys.h"
-#include "DrawingSurface.h"
-#include "MemoryRegistry.h"
+#include "braid/Braid.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "platform/sound/Beep.h"
+#include "shell/config/ConfigKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BraidFixture.h"
+#include "tests/braid/BraidFixture.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"change_closed_by_end_of_list_only", 6, {3, 4, -2}, {"213465", "123456"}},
         {"empty_change_is_a_full_cross", 4, {0, -1, -1, -2}, {"2143", "1234"}},
     }),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<WalkCase>& test) { return std::string(test.param.what); });
 
 TEST_F(BraidWalk, noneCountsLeadsOneTwoAndResetsAtRounds) {
     Start(6, {-2});
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, HostileList,
                              {"no_end_marker", {1, 2, -1, 3}},
                              {"end_marker_in_the_middle", {-2, 1, -2, 2, -1}},
                          }),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                             return std::string(info.param.what);
+                         [](const testing::TestParamInfo<HostileCase>& test) {
+                             return std::string(test.param.what);
                          });
 
 TEST_F(BraidWalk, stageBeyondTheTableIsNeverWalked) {

@@ -1,9 +1,9 @@
-#include "Braid.h"
-#include "ConfigKeys.h"
-#include "Registry.h"
-#include "RunHeadless.h"
-#include "SpectralColour.h"
-#include "support/TempConfig.h"
+#include "braid/Braid.h"
+#include "braid/headless/RunHeadless.h"
+#include "colour/SpectralColour.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "HeadlessOptions.h"
+#include "braid/headless/HeadlessOptions.h"
 
 #include <gtest/gtest.h>
 

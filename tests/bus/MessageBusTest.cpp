@@ -1,8 +1,8 @@
 // The window messages on the session bus: each --post reaches its signal once, after the
 // sender has its answer; unknown messages and a bus without a receiver fail clearly.
 
-#include "MessageBus.h"
-#include "PostCommand.h"
+#include "platform/bus/MessageBus.h"
+#include "platform/bus/PostCommand.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The method library that comes with the program: its files in catalogue order, the command
 // line's short names for them, and a first start's cataloguing of them.
 
-#include "BundledMethods.h"
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
-#include "MethodCatalogue.h"
-#include "Registry.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
 
 #include <gtest/gtest.h>
 

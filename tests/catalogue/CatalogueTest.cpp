@@ -1,10 +1,10 @@
 // Filling the method list cleans and renumbers the catalogue; drops add files to it.
 
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
-#include "MethodCatalogue.h"
-#include "Registry.h"
-#include "support/TempConfig.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The header name within the first 999 bytes, and files that must never block or crash it.
 
-#include "MethodName.h"
+#include "notation/catalogue/MethodName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,8 @@ TEST_P(MethodNameCases, GetMethodName_findsTheFirstQuotedNameAfterAtAndParen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, MethodNameCases, ::testing::ValuesIn(kNameCases),
-                         [](const auto& info) {
-                             std::string label = info.param.label;
+                         [](const auto& test) {
+                             std::string label = test.param.label;
                              for (char& c : label) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

@@ -1,7 +1,7 @@
-#include "Colour.h"
-#include "Line.h"
-#include "SpectralColour.h"
-#include "SpectralTable.h"
+#include "colour/Colour.h"
+#include "colour/Line.h"
+#include "colour/SpectralColour.h"
+#include "colour/SpectralTable.h"
 
 #include <gtest/gtest.h>
 
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"infinite", {{kInf, 0.3}, {0.2, -kInf}, {0.1, 0.1}, {kInf, kInf}}, kInf, -kInf},
         {"negative gamma", {{0.67, 0.33}, {0.21, 0.71}, {0.15, 0.06}, {0.3127, 0.3291}}, 1, -2},
     }),
-    [](const testing::TestParamInfo<DegenerateCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<DegenerateCase>& test) {
+        std::string name = test.param.what;
         for (char& ch : name)
             if (ch == ' ' || ch == '\'')
                 ch = '_';

@@ -1,12 +1,12 @@
 // The main window's commands on the offscreen platform: menu 128 with its check marks, the
 // About box, Online Help, the two outside tools, dropped and named method files, and the
 // window messages other programs send over the session bus.
-#include "Beep.h"
-#include "CMyDialog.h"
-#include "CMyToolBar.h"
-#include "CommandIds.h"
-#include "HelpPage.h"
-#include "support/MainFrameFixture.h"
+#include "platform/sound/Beep.h"
+#include "shell/CMyDialog.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CommandIds.h"
+#include "shell/HelpPage.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +79,7 @@ private slots:
     void cleanup() { StopFrame(); }
 
     void menu_holdsTheItemsOfMenu128WithKeysUnbound();
+    void commandIds_areEachUsedOnce();
     void viewCheckMarks_followTheWindowsAfterTheKeys_data();
     void viewCheckMarks_followTheWindowsAfterTheKeys();
     void viewCommands_toggleOnlyOutsideFullScreen();
@@ -196,6 +197,44 @@ QStringList CommandsTest::Items() const {
 }
 
 // --- Menu 128 ---
+
+// Two commands that share an identifier would reach each other's handler (the library's and
+// the bells' commands once did). Every menu command and every embedded control carries its own.
+void CommandsTest::commandIds_areEachUsedOnce() {
+    QVERIFY(Start());
+    std::map<int, QString> owners;
+    auto claim = [&](int id, const QString& owner) {
+        const auto [at, isNew] = owners.emplace(id, owner);
+        QVERIFY2(isNew,
+                 qPrintable(QString::number(id) + " is used by " + at->second + " and " + owner));
+    };
+    std::vector<QMenu*> menus;
+    for (QAction* popup : m_frame->menuBar()->actions())
+        menus.push_back(popup->menu());
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        emit menu->aboutToShow(); // fills the menus made on opening, such as the bells to follow
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr)
+                menus.push_back(action->menu());
+            bool isCommand = false;
+            const int id = action->data().toInt(&isCommand);
+            if (isCommand)
+                claim(id, "the menu item " + action->text());
+        }
+    }
+    QVERIFY(owners.size() > 20); // every View item, each bell to follow, the tools and Help
+    for (QWidget* widget : m_frame->findChildren<QWidget*>()) {
+        bool isNumbered = false;
+        const int id = widget->objectName().toInt(&isNumbered);
+        // Every toolbar shares one identifier, and so does each pane's edit control, as the
+        // main window's resources give them.
+        const bool shared = id == ids::AFX_IDW_TOOLBAR || id == ids::IDC_PANE_EDIT;
+        if (isNumbered && !shared && !qobject_cast<QMenu*>(widget))
+            claim(id, "the control " + QString::fromLatin1(widget->metaObject()->className()));
+    }
+}
 
 void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
     QVERIFY(Start());

@@ -1,8 +1,8 @@
-#include "Defaults.h"
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
-#include "Registry.h"
-#include "Speed.h"
+#include "shell/config/Defaults.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/config/Speed.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,8 @@ TEST_P(DefaultsFlag, decidesWhetherDefaultsAreWrittenAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultsFlag, ::testing::ValuesIn(kFlagCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
+                         [](const auto& test) {
+                             std::string name = test.param.label;
                              for (char& c : name) {
                                  c = c == ' ' ? '_' : c;
                              }
@@ -143,8 +143,8 @@ TEST_P(ZoomReader, appliesTheDefaultOfTwelve) {
     EXPECT_EQ(m_store->Get(kConfigKey, "Zoom"), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ZoomReader, ::testing::ValuesIn(kZoomCases), [](const auto& info) {
-    std::string name = info.param.label;
+INSTANTIATE_TEST_SUITE_P(Values, ZoomReader, ::testing::ValuesIn(kZoomCases), [](const auto& test) {
+    std::string name = test.param.label;
     for (char& c : name) {
         c = c == ' ' ? '_' : c;
     }

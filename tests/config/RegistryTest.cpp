@@ -1,6 +1,6 @@
-#include "Registry.h"
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
+#include "shell/config/Registry.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,8 @@ TEST_P(RegistryLoads, convertsEachType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RegistryLoads, ::testing::ValuesIn(kLoadedCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
+                         [](const auto& test) {
+                             std::string name = test.param.label;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

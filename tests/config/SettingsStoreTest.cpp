@@ -1,9 +1,9 @@
 // The configuration store on the real per-user settings file, in a temporary directory.
-#include "ConfigKeys.h"
-#include "Defaults.h"
-#include "Registry.h"
-#include "SettingsRegistry.h"
-#include "support/TempConfig.h"
+#include "platform/registry/SettingsRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <gtest/gtest.h>
 

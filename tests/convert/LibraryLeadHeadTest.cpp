@@ -2,11 +2,11 @@
 // interpreter at its stage, parsed and walked by the braid's change step for one lead: the row
 // reached must be the library's lead head.
 
-#include "Braid.h"
-#include "DrawingSurface.h"
-#include "MemoryRegistry.h"
-#include "NotationToZelq.h"
-#include "support/MethodsLibraryTsv.h"
+#include "braid/Braid.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "tests/support/MethodsLibraryTsv.h"
+#include "tools/zelq/NotationToZelq.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The converter from standard place notation: what the interpreter makes of its methods, the
 // header it writes, and the faults it names.
 
-#include "NotationToZelq.h"
-#include "Zelq.h"
+#include "tools/zelq/NotationToZelq.h"
+#include "zelq/Zelq.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ class ConvertedNotation : public testing::TestWithParam<Conversion> {};
 
 TEST_P(ConvertedNotation, ringsAsWritten) {
     const Conversion& c = GetParam();
-    EXPECT_EQ(Interpret(Convert(c.notation, c.stage), c.stage), c.rung) << Convert(c.notation, c.stage);
+    EXPECT_EQ(Interpret(Convert(c.notation, c.stage), c.stage), c.rung)
+        << Convert(c.notation, c.stage);
 }
 
 const std::string kCambridgeMinor = "x36x14x12x36x14x56x14x36x12x14x36x12";

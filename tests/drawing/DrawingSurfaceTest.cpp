@@ -1,5 +1,5 @@
-#include "DrawingSurface.h"
-#include "RevealedSurface.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/drawing/RevealedSurface.h"
 
 #include <gtest/gtest.h>
 

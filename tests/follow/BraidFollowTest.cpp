@@ -1,7 +1,7 @@
 // Following bells in the braid model: a followed bell's colour moves with it row by row, its
 // place bell is named at each lead, each lead end is ruled off, and rebuilds and the treble and
 // tenor highlights have their say.
-#include "BraidFixture.h"
+#include "tests/braid/BraidFixture.h"
 
 #include <fstream>
 #include <string>

@@ -1,5 +1,5 @@
-#include "FollowSet.h"
-#include "PlaceBell.h"
+#include "braid/follow/FollowSet.h"
+#include "braid/follow/PlaceBell.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
          "1,2,3,4"},
         {"the last bell unfollowed leaves nothing", {{2, false}, {2, false}}, ""},
     }),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& test) {
+        std::string name = test.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';

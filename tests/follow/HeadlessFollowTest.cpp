@@ -1,11 +1,11 @@
 // --follow and --rule-off in the headless modes: the options, the text rows and a picture
 // checked pixel by pixel against the rows of the plain course.
-#include "Braid.h"
-#include "ConfigKeys.h"
-#include "HeadlessOptions.h"
-#include "Registry.h"
-#include "RunHeadless.h"
-#include "support/TempConfig.h"
+#include "braid/Braid.h"
+#include "braid/headless/HeadlessOptions.h"
+#include "braid/headless/RunHeadless.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 // File > Import Methods Library and Method > Find Method in the main window on the offscreen
 // platform: the menus beside the others, Ctrl+F, type-ahead with its filters, Enter ringing the
 // method from a converted file, and the message for a method wider than the window.
-#include "CFindMethodDlg.h"
-#include "CommandIds.h"
-#include "LibraryIndex.h"
-#include "support/MainFrameFixture.h"
+#include "library/LibraryIndex.h"
+#include "shell/CFindMethodDlg.h"
+#include "shell/CommandIds.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // XML layout: one methodSet per stage, classification and lead length, as the Council groups
 // them. Made at test time, so no copy of the large file is kept in the tree.
 
-#include "support/MethodsLibraryTsv.h"
+#include "tests/support/MethodsLibraryTsv.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // elements and namespace, its zip, and every kind of bad file, each of which must leave the
 // index imported before exactly as it was.
 
-#include "LibraryReader.h"
-#include "LibraryFixture.h"
-#include "LibraryIndex.h"
+#include "library/LibraryReader.h"
+#include "library/LibraryIndex.h"
+#include "tests/library/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ TEST_P(LibraryBadFile, endsWithAClearMessageAndKeepsThePreviousIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LibraryBadFile, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

@@ -1,7 +1,7 @@
 // Library methods written as Zelq files: safe names, the converter's text, and names that
 // collide.
 
-#include "LibraryRing.h"
+#include "library/LibraryRing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Type-ahead over the whole methods library: words in any order, each the start of a title
 // word, case and accents aside, with the stage and class filters.
 
-#include "LibrarySearch.h"
-#include "LibraryFixture.h"
+#include "library/LibrarySearch.h"
+#include "tests/library/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 

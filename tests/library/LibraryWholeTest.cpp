@@ -2,14 +2,14 @@
 // kept as it was written, found by its title, converted to a Zelq file and rung for one lead by
 // the braid's change step to the library's lead head.
 
-#include "Braid.h"
-#include "DrawingSurface.h"
-#include "LibraryFixture.h"
-#include "LibraryIndex.h"
-#include "LibraryRing.h"
-#include "LibrarySearch.h"
-#include "MemoryRegistry.h"
-#include "NotationToZelq.h"
+#include "braid/Braid.h"
+#include "library/LibraryIndex.h"
+#include "library/LibraryRing.h"
+#include "library/LibrarySearch.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "tests/library/LibraryFixture.h"
+#include "tools/zelq/NotationToZelq.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Loading method files through the interpreter, with real files in a temporary folder and the
 // catalogue in a temporary configuration directory.
-#include "ConfigKeys.h"
-#include "Messages.h"
-#include "PlaceNotation.h"
-#include "Registry.h"
-#include "support/TempConfig.h"
+#include "notation/PlaceNotation.h"
+#include "res/Messages.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <gtest/gtest.h>
 

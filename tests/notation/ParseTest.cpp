@@ -1,4 +1,4 @@
-#include "PlaceNotation.h"
+#include "notation/PlaceNotation.h"
 
 #include <gtest/gtest.h>
 

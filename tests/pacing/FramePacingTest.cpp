@@ -1,5 +1,5 @@
 // The braid's pacing with a fake clock: rows revealed per displayed frame.
-#include "FramePacing.h"
+#include "braid/pacing/FramePacing.h"
 
 #include <gtest/gtest.h>
 

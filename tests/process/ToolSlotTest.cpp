@@ -1,7 +1,7 @@
 // The outside tools' slot: one instance at a time, "tp" as the only argument, no shell, the
 // environment and working directory inherited, restart after the end, and ending at close.
 
-#include "ToolSlot.h"
+#include "platform/process/ToolSlot.h"
 
 #include <QCoreApplication>
 #include <QDir>

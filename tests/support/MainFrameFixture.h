@@ -13,10 +13,10 @@
 //
 // Link shell_window and add ${PROJECT_SOURCE_DIR}/tests to the include path.
 
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "CMethodList.h"
-#include "support/TempConfig.h"
+#include "braid/view/CChildView.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMethodList.h"
+#include "tests/support/TempConfig.h"
 
 #include <QTest>
 

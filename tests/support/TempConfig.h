@@ -18,7 +18,7 @@
 // should not outlive it. Link shell_config (or platform_registry), add ${PROJECT_SOURCE_DIR}/tests
 // to the include path and include "support/TempConfig.h".
 
-#include "RegistryBackend.h"
+#include "platform/registry/RegistryBackend.h"
 
 #include <QDir>
 #include <QFile>

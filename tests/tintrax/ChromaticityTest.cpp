@@ -1,8 +1,8 @@
 // The chromaticity maths of the colour tool: points of the spectrum from the colour model's
 // table, the flatness and inside tests for the triangle, and the bands of the preview.
-#include "Chromaticity.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
-#include "SpectralColour.h"
+#include "colour/SpectralColour.h"
 
 #include <gtest/gtest.h>
 

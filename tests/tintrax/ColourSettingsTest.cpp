@@ -1,11 +1,11 @@
 // The colour tool's value model: its checks of doubtful values, its presets, and how it reads
 // and writes the configuration store.
-#include "ColourSettings.h"
+#include "tools/tintrax/core/ColourSettings.h"
 
-#include "Chromaticity.h"
-#include "ConfigKeys.h"
-#include "MemoryRegistry.h"
-#include "SettingText.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/SettingText.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The Colour Adjustment window on the offscreen platform: its preview follows the editors, the
 // presets and Revert set the values, doubtful values warn, and Apply reaches a running main
 // window through the store and the session bus.
-#include "ColourWindow.h"
-#include "BandPreview.h"
-#include "Chromaticity.h"
-#include "ChromaticityDiagram.h"
-#include "ConfigKeys.h"
-#include "SpectralColour.h"
-#include "support/MainFrameFixture.h"
+#include "tools/tintrax/ColourWindow.h"
+#include "colour/SpectralColour.h"
+#include "shell/config/ConfigKeys.h"
+#include "tests/support/MainFrameFixture.h"
+#include "tools/tintrax/BandPreview.h"
+#include "tools/tintrax/ChromaticityDiagram.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
 #include <QCheckBox>
 #include <QComboBox>

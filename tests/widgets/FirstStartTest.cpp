@@ -1,7 +1,7 @@
 // A first start offers the method library that comes with the program and rings its first
 // method; any later start, or a start over a user's own catalogue, adds nothing.
-#include "CMyDialog.h"
-#include "support/MainFrameFixture.h"
+#include "shell/CMyDialog.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 // Following bells from the main window on the offscreen platform: clicks on the braid, on rows
 // that have scrolled up or are not yet shown, Ctrl+click, the Follow menu, Rule Off Leads, the
 // place-bell field and the settings across starts.
-#include "CommandIds.h"
-#include "ConfigKeys.h"
-#include "support/MainFrameFixture.h"
+#include "shell/CommandIds.h"
+#include "shell/config/ConfigKeys.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QAction>
 #include <QMenu>

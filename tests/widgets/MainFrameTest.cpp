@@ -1,14 +1,14 @@
 // The main window on the offscreen platform: the loop's keys, method errors, the toolbars'
 // settings and floating, the view's size handling and the loop's end.
-#include "Beep.h"
-#include "CMyDialog.h"
-#include "CMyToolBar.h"
-#include "CommandIds.h"
-#include "ConfigKeys.h"
-#include "FloatingToolBar.h"
-#include "Messages.h"
-#include "Speed.h"
-#include "support/MainFrameFixture.h"
+#include "platform/sound/Beep.h"
+#include "platform/ui/FloatingToolBar.h"
+#include "res/Messages.h"
+#include "shell/CMyDialog.h"
+#include "shell/CMyToolBar.h"
+#include "shell/CommandIds.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Speed.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

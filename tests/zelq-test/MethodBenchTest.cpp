@@ -1,13 +1,13 @@
 // The workbench's logic without windows: a run with the loader's fallback and the place where
 // scanning stopped, the first lead and its flags, the plain course and its picture.
 
-#include "MethodBench.h"
+#include "tools/zelq-test/core/MethodBench.h"
 
-#include "ConfigKeys.h"
-#include "Defaults.h"
-#include "Messages.h"
-#include "Registry.h"
-#include "support/TempConfig.h"
+#include "res/Messages.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +90,8 @@ TEST_P(RunTest, givesNotationOrErrorWithItsPlace) {
     EXPECT_LE(r.errorOffset, static_cast<int>(c.text.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunTest, ::testing::ValuesIn(kRunCases), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Cases, RunTest, ::testing::ValuesIn(kRunCases), [](const auto& test) {
+    std::string name = test.param.name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

@@ -1,8 +1,8 @@
 // OpenMethods on the session bus: a running main window takes the files as a drop, so one new
 // method is catalogued and selected; a second `vantrel FILE` hands its file over and exits 0.
 
-#include "MessageBus.h"
-#include "support/MainFrameFixture.h"
+#include "platform/bus/MessageBus.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>
 #include <QDBusConnection>

@@ -2,7 +2,7 @@
 // per character: . plain, H header, C command, Q quoted notation, E expression, 0 number,
 // V variable, # comment.
 
-#include "ZelqSyntax.h"
+#include "tools/zelq-test/core/ZelqSyntax.h"
 
 #include <gtest/gtest.h>
 

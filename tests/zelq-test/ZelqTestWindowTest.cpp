@@ -2,11 +2,11 @@
 // head, an error its code, message and place, the stages table agrees with the zelq tool, and
 // files are read safely and written atomically.
 
-#include "CZelqEditor.h"
-#include "CZelqTestWindow.h"
-#include "MessageBus.h"
-#include "Messages.h"
-#include "support/TempConfig.h"
+#include "platform/bus/MessageBus.h"
+#include "res/Messages.h"
+#include "tests/support/TempConfig.h"
+#include "tools/zelq-test/CZelqEditor.h"
+#include "tools/zelq-test/CZelqTestWindow.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>

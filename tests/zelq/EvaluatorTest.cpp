@@ -1,6 +1,6 @@
 // The integer expression evaluator: values, wrap-around, failures and their messages.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The interpreter: header, dispatch, Emit and finalisation, loops, Switch and mirror blocks,
 // and the limits that keep runaway methods from hanging the caller.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
     return out << c.name;
 }
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    return info.param.name;
+std::string CaseName(const testing::TestParamInfo<Case>& test) {
+    return test.param.name;
 }
 
 class Interpreter : public testing::TestWithParam<Case> {};
@@ -346,7 +346,7 @@ TEST_P(InterpreterRunaway, stopsWithOutputLimitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InterpreterRunaway, testing::ValuesIn(kRunaways),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(InterpreterLimits, largeRealisticMethodStaysWithinTheLimits) {
     // Two leads on 100 bells with every place given by an expression: 20,000 places.

@@ -1,4 +1,4 @@
-#include "BandPreview.h"
+#include "tools/tintrax/BandPreview.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 // The bands of the bells in rounds, side by side, as the braid would draw its first row.
 
-#include "Colour.h"
+#include "colour/Colour.h"
 
 #include <QWidget>
 

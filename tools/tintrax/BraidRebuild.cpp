@@ -1,6 +1,6 @@
-#include "BraidRebuild.h"
+#include "tools/tintrax/BraidRebuild.h"
 
-#include "MessageBus.h"
+#include "platform/bus/MessageBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
-#include "ChromaticityDiagram.h"
+#include "tools/tintrax/ChromaticityDiagram.h"
 
-#include "BandPreview.h"
-#include "Chromaticity.h"
+#include "tools/tintrax/BandPreview.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,6 +65,12 @@ QPointF CChromaticityDiagram::ToWidget(const CColourPoint& point) const {
     const QRectF plot = Plot();
     return Tame({plot.left() + point.m_x / kMaxX * plot.width(),
                  plot.bottom() - point.m_y / kMaxY * plot.height()});
+}
+
+QPointF CChromaticityDiagram::AwayFromTheMiddle(const QPointF& at) const {
+    const QPointF out = at - ToWidget({0.33, 0.33});
+    const double length = std::hypot(out.x(), out.y());
+    return length > 0 ? out / length : QPointF(0, 1);
 }
 
 CColourPoint CChromaticityDiagram::FromWidget(const QPointF& place) const {
@@ -177,12 +183,8 @@ void CChromaticityDiagram::PaintLocus(QPainter& painter) const {
         const std::optional<CColourPoint> p = SpectralPoint(nm);
         if (!p)
             continue;
-        // Ticks point away from the middle of the diagram.
         const QPointF at = ToWidget(*p);
-        QPointF out = at - ToWidget({0.33, 0.33});
-        const double length = std::hypot(out.x(), out.y());
-        out = length > 0 ? out / length : QPointF(0, 1);
-        painter.drawLine(at, at + out * 5);
+        painter.drawLine(at, at + AwayFromTheMiddle(at) * 5);
     }
     painter.setPen(QColor(40, 40, 50));
     for (int nm : kLabelled) {
@@ -190,10 +192,7 @@ void CChromaticityDiagram::PaintLocus(QPainter& painter) const {
         if (!p)
             continue;
         const QPointF at = ToWidget(*p);
-        QPointF out = at - ToWidget({0.33, 0.33});
-        const double length = std::hypot(out.x(), out.y());
-        out = length > 0 ? out / length : QPointF(0, 1);
-        const QPointF label = at + out * 18;
+        const QPointF label = at + AwayFromTheMiddle(at) * 18;
         painter.drawText(QRectF(label.x() - 16, label.y() - 7, 32, 14), Qt::AlignCenter,
                          QString::number(nm));
     }

@@ -4,8 +4,8 @@
 // of the primaries with the white point, and the bells' wavelengths as dots on the locus. The
 // four points of the colour space can be dragged with the mouse.
 
-#include "Colour.h"
-#include "ColourSpace.h"
+#include "colour/Colour.h"
+#include "colour/ColourSpace.h"
 
 #include <QWidget>
 
@@ -41,6 +41,9 @@ protected:
 
 private:
     QRectF Plot() const; // the area of x 0 … 0.8, y 0 … 0.9
+    // The unit vector from the middle of the diagram towards `at`, for ticks and labels that
+    // point outwards.
+    QPointF AwayFromTheMiddle(const QPointF& at) const;
     const CColourPoint& PointOf(Point point) const;
     void PaintGrid(QPainter& painter) const;
     void PaintLocus(QPainter& painter) const;

@@ -1,9 +1,9 @@
-#include "ColourWindow.h"
+#include "tools/tintrax/ColourWindow.h"
 
-#include "BandPreview.h"
-#include "BraidRebuild.h"
-#include "Chromaticity.h"
-#include "ChromaticityDiagram.h"
+#include "tools/tintrax/BandPreview.h"
+#include "tools/tintrax/BraidRebuild.h"
+#include "tools/tintrax/ChromaticityDiagram.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

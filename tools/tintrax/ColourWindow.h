@@ -4,7 +4,7 @@
 // presets, a live preview of the bands and the chromaticity diagram. The window only forwards
 // edits to the value model (ColourSettings) and shows what the model makes of them.
 
-#include "ColourSettings.h"
+#include "tools/tintrax/core/ColourSettings.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // tintrax: the colour tool that Vantrel starts from Tools ▸ Colour Adjustment.
-#include "ColourWindow.h"
+#include "tools/tintrax/ColourWindow.h"
 
 #include <QApplication>
 

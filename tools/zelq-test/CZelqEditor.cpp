@@ -1,7 +1,7 @@
-#include "CZelqEditor.h"
+#include "tools/zelq-test/CZelqEditor.h"
 
-#include "CZelqHighlighter.h"
-#include "ZelqSyntax.h"
+#include "tools/zelq-test/CZelqHighlighter.h"
+#include "tools/zelq-test/core/ZelqSyntax.h"
 
 #include <QFontDatabase>
 #include <QPainter>

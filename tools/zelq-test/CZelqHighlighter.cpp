@@ -1,6 +1,6 @@
-#include "CZelqHighlighter.h"
+#include "tools/zelq-test/CZelqHighlighter.h"
 
-#include "ZelqSyntax.h"
+#include "tools/zelq-test/core/ZelqSyntax.h"
 
 #include <string>
 

@@ -1,12 +1,13 @@
-#include "CZelqTestWindow.h"
+#include "tools/zelq-test/CZelqTestWindow.h"
 
-#include "CZelqEditor.h"
-#include "ConfigKeys.h"
-#include "Messages.h"
-#include "MethodFile.h"
-#include "PlaceNotation.h"
-#include "Registry.h"
-#include "RingInVantrel.h"
+#include "common/MethodFile.h"
+#include "notation/PlaceNotation.h"
+#include "platform/drawing/SurfaceImage.h"
+#include "res/Messages.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tools/zelq-test/CZelqEditor.h"
+#include "tools/zelq-test/RingInVantrel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,8 +36,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* kToolKey = "Software\\Qerano\\Vantrel\\ZelqTest"; // the tool's own settings
@@ -61,21 +60,6 @@ constexpr const char* kNewMethod =
 
 QString FromBytes(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// The surface's logical rows, top first, as the braid view paints them.
-QImage ToImage(const CDrawingSurface& surface) {
-    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    const std::size_t rowBytes = static_cast<std::size_t>(surface.Width()) * 4;
-    for (int y = 0; y < surface.Height(); ++y) {
-        const int physical = (surface.Origin() + y) % surface.Height();
-        std::memcpy(image.scanLine(y),
-                    surface.Bits() + static_cast<std::size_t>(physical) * surface.Width(),
-                    rowBytes);
-    }
-    return image;
 }
 
 QTableWidgetItem* Cell(const QString& text) {
@@ -386,7 +370,7 @@ void CZelqTestWindow::ShowPicture() {
         return;
     }
     // A narrow braid is widened for the eye; every band keeps its own colour.
-    const QImage image = ToImage(picture.surface);
+    const QImage image = SurfaceImage(picture.surface);
     const int widen = std::max(1, kPictureMinWidth / std::max(image.width(), 1));
     m_pPicture->setPixmap(QPixmap::fromImage(image.scaled(
         image.width() * widen, image.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));

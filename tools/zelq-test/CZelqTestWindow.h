@@ -4,7 +4,7 @@
 // stage, the rows of its first lead, a picture of its plain course and a table of stages. The
 // work is done by CMethodBench; this class lays out widgets, keeps the file and forwards.
 
-#include "MethodBench.h"
+#include "tools/zelq-test/core/MethodBench.h"
 
 #include <QMainWindow>
 #include <QStringList>

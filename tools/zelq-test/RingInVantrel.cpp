@@ -1,6 +1,6 @@
-#include "RingInVantrel.h"
+#include "tools/zelq-test/RingInVantrel.h"
 
-#include "MessageBus.h"
+#include "platform/bus/MessageBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

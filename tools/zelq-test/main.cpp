@@ -1,10 +1,10 @@
 // zelq-test: the workbench for writing and checking Zelq methods. `zelq-test FILE` opens FILE;
 // the argument "tp", which Vantrel's Tools menu passes, is accepted and ignored.
-#include "BundledMethods.h"
-#include "CZelqTestWindow.h"
-#include "ConfigKeys.h"
-#include "MethodCatalogue.h"
-#include "Registry.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tools/zelq-test/CZelqTestWindow.h"
 
 #include <QApplication>
 

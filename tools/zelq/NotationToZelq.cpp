@@ -1,6 +1,6 @@
-#include "NotationToZelq.h"
+#include "tools/zelq/NotationToZelq.h"
 
-#include "MethodLimits.h"
+#include "common/MethodLimits.h"
 
 #include <cstddef>
 #include <vector>

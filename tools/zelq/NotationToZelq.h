@@ -19,7 +19,7 @@
 //     .
 //   ZelqFromNotation("-37", 6, "", error) → nullopt, "position 3: place 7 is above the stage (6)"
 
-#include "Bells.h"
+#include "common/Bells.h"
 
 #include <optional>
 #include <string>

@@ -1,17 +1,19 @@
-#include "Options.h"
+#include "tools/zelq/Options.h"
 
-#include "NotationToZelq.h"
+#include "common/CommandLine.h"
+#include "tools/zelq/NotationToZelq.h"
 
-#include <charconv>
-#include <initializer_list>
+#include <limits>
 
 namespace zelqtool {
 namespace {
 
 bool ParseInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
+    const auto number = cmdline::ReadWholeNumber(text, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max());
+    if (number)
+        value = static_cast<int>(*number);
+    return number.has_value();
 }
 
 struct IntOption {
@@ -68,24 +70,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::vector<std::string> runOptions, evalOptions; // to reject a mix of the modes
     bool hasName = false;                             // --name, for --from-notation only
     bool hasStage = false;                            // --from-notation needs it
-    for (std::size_t a = 0; a < args.size(); ++a) {
-        std::string arg = args[a];
+    for (cmdline::ArgumentCursor cursor(args); !cursor.AtEnd(); cursor.Advance()) {
+        const cmdline::Argument split = cmdline::Split(cursor.Current());
+        const std::string arg(split.name);
+        const bool hasValue = split.inlineValue.has_value();
         std::string value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            value = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-            hasValue = true;
-        }
         auto takeValue = [&]() -> bool {
-            if (hasValue) {
-                return true;
-            }
-            if (a + 1 >= args.size()) {
+            const std::optional<std::string> taken = cursor.TakeValue(split.inlineValue);
+            if (!taken) {
                 error = "option '" + arg + "' needs a value";
                 return false;
             }
-            value = args[++a];
+            value = *taken;
             return true;
         };
 
@@ -144,7 +140,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option '" + args[a] + "' (try 'zelq --help')";
+            error = "unknown option '" + cursor.Current() + "' (try 'zelq --help')";
             return std::nullopt;
         }
         files.push_back(arg);

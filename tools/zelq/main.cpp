@@ -1,12 +1,12 @@
 // zelq: runs a Zelq method file through libzelq.so and prints its place notation, or
 // evaluates one expression.
 
-#include "Messages.h"
-#include "MethodFile.h"
-#include "MethodLimits.h"
-#include "NotationToZelq.h"
-#include "Options.h"
-#include "Zelq.h"
+#include "common/MethodFile.h"
+#include "common/MethodLimits.h"
+#include "res/Messages.h"
+#include "tools/zelq/NotationToZelq.h"
+#include "tools/zelq/Options.h"
+#include "zelq/Zelq.h"
 
 #include <algorithm>
 #include <cstdio>

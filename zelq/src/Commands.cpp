@@ -1,6 +1,6 @@
 // Command dispatch, comments and the end command.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Emit command and the output operations that write raw place notation.
 
-#include "Symbols.h"
-#include "Zelq.h"
+#include "zelq/Zelq.h"
+#include "zelq/src/Symbols.h"
 
 #include <string>
 

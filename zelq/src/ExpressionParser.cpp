@@ -1,7 +1,7 @@
 // The integer expression evaluator: an operator-precedence parser over the text of one
 // expression, with the variables N, I, J and K. Compiled into the interpreter (where only
 // ProcessZelq is exported) and, alone, into the static zelq_evaluator.
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Finalisation: rewrites the raw notation with the external places the flags ask for.
 
-#include "Symbols.h"
-#include "Zelq.h"
+#include "zelq/Zelq.h"
+#include "zelq/src/Symbols.h"
 
 #include <algorithm>
 #include <climits>

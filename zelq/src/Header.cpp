@@ -1,6 +1,6 @@
 // The Header command: method name and the stage ranges it accepts.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <string>
 

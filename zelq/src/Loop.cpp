@@ -1,6 +1,6 @@
 // The loop command: repeats its body over an integer range, with I, J, K as pass values.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 // !(from,to,step,body)
 bool Zelq::LoopCommand() {

@@ -1,6 +1,6 @@
 // Mirror blocks and the mirror command: the palindromic half of a method written once.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 // The entry point: strips the text, reads the header, runs the commands, finalises.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
-#include "Bells.h"
+#include "common/Bells.h"
 
 int Zelq::ProcessZelq(int nStage, bool bWide, int nFlags, bool bRetry) {
     m_strNotation.clear();

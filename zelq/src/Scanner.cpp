@@ -1,7 +1,7 @@
 // Cursor helpers: every command reads the stripped text only through these.
 
-#include "Symbols.h"
-#include "Zelq.h"
+#include "zelq/Zelq.h"
+#include "zelq/src/Symbols.h"
 
 #include <algorithm>
 #include <climits>

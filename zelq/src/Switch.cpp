@@ -1,6 +1,6 @@
 // The Switch command: one Emit item chosen by the header alternative that took the stage.
 
-#include "Zelq.h"
+#include "zelq/Zelq.h"
 
 // %('item','item'…)
 bool Zelq::SwitchCommand() {

@@ -2,7 +2,7 @@
 
 // The character classes of the Zelq language, shared by the scanner, Emit and finalisation.
 
-#include "Bells.h"
+#include "common/Bells.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "FollowSet.h"
+#include "braid/follow/FollowSet.h"
 
 #include <charconv>
 

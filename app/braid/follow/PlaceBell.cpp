@@ -1,4 +1,4 @@
-#include "PlaceBell.h"
+#include "braid/follow/PlaceBell.h"
 
 std::string OrdinalPlace(int position) {
     // The teens take "th" whatever their last digit: 11ths, 12ths, 13ths, 111ths.

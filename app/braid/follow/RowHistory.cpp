@@ -1,4 +1,4 @@
-#include "RowHistory.h"
+#include "braid/follow/RowHistory.h"
 
 #include <algorithm>
 

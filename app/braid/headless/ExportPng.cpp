@@ -1,19 +1,19 @@
-#include "Braid.h"
-#include "BundledMethods.h"
-#include "ConfigKeys.h"
-#include "DrawingSurface.h"
-#include "Following.h"
-#include "HeadlessModes.h"
-#include "LibraryRing.h"
-#include "Messages.h"
-#include "MethodCatalogue.h"
+#include "braid/Braid.h"
+#include "braid/headless/Following.h"
+#include "braid/headless/HeadlessModes.h"
+#include "library/LibraryRing.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/drawing/SurfaceImage.h"
+#include "res/Messages.h"
+#include "shell/config/ConfigKeys.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace headless {
@@ -24,21 +24,6 @@ namespace {
 // row keeps the newest.
 std::int64_t ChangesToFill(int height, int zoom) {
     return std::max<std::int64_t>(1, (height - 1 + zoom - 1) / zoom);
-}
-
-// The surface's logical rows, top first, as the view paints them.
-QImage ToImage(const CDrawingSurface& surface) {
-    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    if (image.isNull())
-        return image; // no memory for it
-    const std::size_t rowBytes = static_cast<std::size_t>(surface.Width()) * 4;
-    for (int y = 0; y < surface.Height(); ++y) {
-        const int physical = (surface.Origin() + y) % surface.Height();
-        std::memcpy(image.scanLine(y),
-                    surface.Bits() + static_cast<std::size_t>(physical) * surface.Width(),
-                    rowBytes);
-    }
-    return image;
 }
 
 // Settings as the program would use them, written as its first start writes them when missing.
@@ -98,7 +83,7 @@ int RunExportPng(const Options& options) {
             std::fputs(PlaceBellsLine(braid).c_str(), stdout);
     }
 
-    const QImage image = ToImage(surface);
+    const QImage image = SurfaceImage(surface);
     if (image.isNull())
         return NoMemory(options);
     if (!image.save(QFile::decodeName(options.path.c_str()), "PNG")) {

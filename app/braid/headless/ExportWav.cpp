@@ -1,13 +1,13 @@
-#include "BellMixer.h"
-#include "BellTuning.h"
-#include "Braid.h"
-#include "BundledMethods.h"
-#include "DrawingSurface.h"
-#include "HeadlessModes.h"
-#include "MemoryRegistry.h"
-#include "Messages.h"
-#include "StrikeTiming.h"
-#include "WavFile.h"
+#include "braid/Braid.h"
+#include "braid/headless/HeadlessModes.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "res/Messages.h"
+#include "sound/BellMixer.h"
+#include "sound/BellTuning.h"
+#include "sound/StrikeTiming.h"
+#include "sound/WavFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Following.h"
+#include "braid/headless/Following.h"
 
-#include "Braid.h"
+#include "braid/Braid.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // What --follow and --rule-off do to the braid of a headless mode, and the place-bell lines
 // both modes print.
 
-#include "HeadlessOptions.h"
+#include "braid/headless/HeadlessOptions.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeadlessOptions.h"
+#include "braid/headless/HeadlessOptions.h"
 
 namespace headless {
 

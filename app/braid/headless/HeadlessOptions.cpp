@@ -1,11 +1,11 @@
-#include "HeadlessOptions.h"
+#include "braid/headless/HeadlessOptions.h"
 
-#include "FollowSet.h"
-#include "StrikeTiming.h"
+#include "braid/follow/FollowSet.h"
+#include "common/CommandLine.h"
+#include "sound/StrikeTiming.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
 
 namespace headless {
@@ -13,7 +13,18 @@ namespace headless {
 namespace {
 
 // What an option sets, and what values it accepts.
-enum class Field { Mode, Stage, Changes, Width, Height, Method, Follow, RuleOff, PealSpeed, HandstrokeGap };
+enum class Field {
+    Mode,
+    Stage,
+    Changes,
+    Width,
+    Height,
+    Method,
+    Follow,
+    RuleOff,
+    PealSpeed,
+    HandstrokeGap
+};
 
 struct OptionSpec {
     std::string_view name;
@@ -62,27 +73,14 @@ const std::array<OptionSpec, 15> kOptions{{
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
 const OptionSpec* Find(std::string_view argument, std::optional<std::string>& inlineValue) {
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
+    const cmdline::Argument split = cmdline::Split(argument);
     for (const OptionSpec& spec : kOptions) {
-        if (spec.name != name)
+        if (spec.name != split.name)
             continue;
-        if (equals != std::string_view::npos)
-            inlineValue = std::string(argument.substr(equals + 1));
+        inlineValue = split.inlineValue;
         return &spec;
     }
     return nullptr;
-}
-
-// A whole decimal number in [low, high], or nothing.
-std::optional<std::int64_t> ReadNumber(const std::string& text, std::int64_t low,
-                                       std::int64_t high) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, problem] = std::from_chars(text.data(), end, value);
-    if (text.empty() || problem != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
 }
 
 // Bells counted from 1 and separated by commas, at most four, each in [low, high] and named
@@ -93,8 +91,8 @@ std::optional<std::vector<int>> ReadBells(const std::string& text, std::int64_t 
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::optional<std::int64_t> bell =
-            ReadNumber(text.substr(start, comma - start), low, high);
+        const std::optional<std::int64_t> bell = cmdline::ReadWholeNumber(
+            std::string_view(text).substr(start, comma - start), low, high);
         if (!bell || bells.size() == CFollowSet::kSlots ||
             std::find(bells.begin(), bells.end(), *bell) != bells.end())
             return std::nullopt;
@@ -144,11 +142,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         return options;
 
     std::vector<Field> seen;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    for (cmdline::ArgumentCursor cursor(arguments); !cursor.AtEnd(); cursor.Advance()) {
         std::optional<std::string> value;
-        const OptionSpec* spec = Find(arguments[i], value);
+        const OptionSpec* spec = Find(cursor.Current(), value);
         if (spec == nullptr) {
-            error = "unknown argument \"" + arguments[i] + "\"";
+            error = "unknown argument \"" + cursor.Current() + "\"";
             return std::nullopt;
         }
         if (spec->field != Field::Mode &&
@@ -169,14 +167,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.ruleOff = true;
             continue;
         }
-        if (!value) {
-            if (i + 1 >= arguments.size()) {
-                error = std::string(spec->name) + " needs a value";
-                return std::nullopt;
-            }
-            value = arguments[++i];
-        }
-        if (value->empty()) {
+        value = cursor.TakeValue(value);
+        if (!value || value->empty()) {
             error = std::string(spec->name) + " needs a value";
             return std::nullopt;
         }
@@ -193,7 +185,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         }
         std::optional<std::int64_t> number;
         if (spec->field != Field::Mode && spec->field != Field::Method) {
-            number = ReadNumber(*value, spec->low, spec->high);
+            number = cmdline::ReadWholeNumber(*value, spec->low, spec->high);
             if (!number) {
                 error = std::string(spec->name) + " takes a whole number from " +
                         std::to_string(spec->low) + " to " + std::to_string(spec->high);

@@ -2,7 +2,7 @@
 
 // The command line of the headless modes, checked and with its defaults filled in.
 
-#include "StrikeTiming.h"
+#include "sound/StrikeTiming.h"
 
 #include <cstdint>
 #include <optional>

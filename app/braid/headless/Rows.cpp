@@ -1,12 +1,12 @@
-#include "Bells.h"
-#include "Braid.h"
-#include "BundledMethods.h"
-#include "DrawingSurface.h"
-#include "Following.h"
-#include "HeadlessModes.h"
-#include "LibraryRing.h"
-#include "MemoryRegistry.h"
-#include "Messages.h"
+#include "braid/Braid.h"
+#include "braid/headless/Following.h"
+#include "braid/headless/HeadlessModes.h"
+#include "common/Bells.h"
+#include "library/LibraryRing.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "res/Messages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "RunHeadless.h"
+#include "braid/headless/RunHeadless.h"
 
-#include "Beep.h"
-#include "HeadlessModes.h"
-#include "LibraryCommand.h"
+#include "braid/headless/HeadlessModes.h"
+#include "library/LibraryCommand.h"
+#include "platform/sound/Beep.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "FramePacing.h"
+#include "braid/pacing/FramePacing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "CChildView.h"
+#include "braid/view/CChildView.h"
 
-#include "Screen.h"
-#include "SurfacePainter.h"
+#include "braid/view/SurfacePainter.h"
+#include "platform/ui/Screen.h"
 
 #include <QMouseEvent>
 #include <QPainter>

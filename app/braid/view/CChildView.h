@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Braid.h"
-#include "CFullScreenWindow.h"
-#include "DrawingSurface.h"
-#include "RevealedSurface.h"
+#include "braid/Braid.h"
+#include "braid/view/CFullScreenWindow.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/drawing/RevealedSurface.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "CFullScreenWindow.h"
+#include "braid/view/CFullScreenWindow.h"
 
-#include "SurfacePainter.h"
+#include "braid/view/SurfacePainter.h"
 
 #include <QPainter>
 

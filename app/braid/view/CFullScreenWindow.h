@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "RevealedSurface.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/drawing/RevealedSurface.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "SurfacePainter.h"
+#include "braid/view/SurfacePainter.h"
 
-#include "DrawingSurface.h"
+#include "platform/drawing/DrawingSurface.h"
 
 #include <QImage>
 #include <QPainter>

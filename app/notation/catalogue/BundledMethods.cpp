@@ -1,7 +1,7 @@
-#include "BundledMethods.h"
+#include "notation/catalogue/BundledMethods.h"
 
-#include "Defaults.h"
-#include "MethodCatalogue.h"
+#include "notation/catalogue/MethodCatalogue.h"
+#include "shell/config/Defaults.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "MethodCatalogue.h"
+#include "notation/catalogue/MethodCatalogue.h"
 
-#include "MethodName.h"
-#include "RegEntry.h"
-#include "Registry.h"
+#include "notation/catalogue/MethodName.h"
+#include "shell/config/RegEntry.h"
+#include "shell/config/Registry.h"
 
 #include <QString>
 #include <QStringDecoder>

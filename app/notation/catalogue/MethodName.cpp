@@ -1,6 +1,6 @@
-#include "MethodName.h"
+#include "notation/catalogue/MethodName.h"
 
-#include "MethodFile.h"
+#include "common/MethodFile.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 // The name of a method, read from the header at the start of its file.
 
-#include "MethodLimits.h"
+#include "common/MethodLimits.h"
 
 #include <cstddef>
 #include <string>

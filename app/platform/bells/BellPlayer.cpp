@@ -1,7 +1,7 @@
-#include "BellPlayer.h"
+#include "platform/bells/BellPlayer.h"
 
-#include "Beep.h"
-#include "BellMixer.h"
+#include "platform/sound/Beep.h"
+#include "sound/BellMixer.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -14,7 +14,7 @@
 //   player.PushRow(bells, 8);                // rows ahead of the clock
 //   player.HeardSamples(nowNs);              // what has sounded: the braid's clock
 
-#include "StrikeTiming.h"
+#include "sound/StrikeTiming.h"
 
 #include <cstdint>
 #include <memory>

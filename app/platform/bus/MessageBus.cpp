@@ -1,4 +1,4 @@
-#include "MessageBus.h"
+#include "platform/bus/MessageBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

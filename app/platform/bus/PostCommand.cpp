@@ -1,6 +1,6 @@
-#include "PostCommand.h"
+#include "platform/bus/PostCommand.h"
 
-#include "MessageBus.h"
+#include "platform/bus/MessageBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "DrawingSurface.h"
+#include "platform/drawing/DrawingSurface.h"
 
 #include <algorithm>
 #include <cstdint>

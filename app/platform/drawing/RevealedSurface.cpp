@@ -1,4 +1,4 @@
-#include "RevealedSurface.h"
+#include "platform/drawing/RevealedSurface.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingSurface.h"
+#include "platform/drawing/DrawingSurface.h"
 
 #include <cstdint>
 

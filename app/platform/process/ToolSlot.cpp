@@ -1,4 +1,4 @@
-#include "ToolSlot.h"
+#include "platform/process/ToolSlot.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 //   platform::ScopedRegistryBackend use(store);
 //   store->Put("Software\\Qerano\\Vantrel\\Config", "Zoom", platform::RegistryValue::Number(5));
 
-#include "RegistryBackend.h"
+#include "platform/registry/RegistryBackend.h"
 
 #include <map>
 #include <optional>

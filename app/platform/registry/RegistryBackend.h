@@ -4,7 +4,7 @@
 // store (QSettings, see SettingsRegistry.h); tests may install another one, such as the
 // in-memory store of MemoryRegistry.h, for the value types a hand-edited file cannot hold.
 
-#include "RegistryCalls.h"
+#include "platform/registry/RegistryCalls.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "RegistryCalls.h"
+#include "platform/registry/RegistryCalls.h"
 
-#include "RegistryBackend.h"
-#include "SettingsRegistry.h"
+#include "platform/registry/RegistryBackend.h"
+#include "platform/registry/SettingsRegistry.h"
 
 #include <algorithm>
 #include <cstring>

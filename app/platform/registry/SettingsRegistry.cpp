@@ -1,4 +1,4 @@
-#include "SettingsRegistry.h"
+#include "platform/registry/SettingsRegistry.h"
 
 #include <QDateTime>
 #include <QFileInfo>

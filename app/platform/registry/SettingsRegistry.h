@@ -16,7 +16,7 @@
 // holds a directory, FIFO or device, the key is empty and refuses writes (nothing blocks).
 // System-wide settings files are not read: the key is the user's alone.
 
-#include "RegistryBackend.h"
+#include "platform/registry/RegistryBackend.h"
 
 namespace platform {
 

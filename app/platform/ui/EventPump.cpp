@@ -1,4 +1,4 @@
-#include "EventPump.h"
+#include "platform/ui/EventPump.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

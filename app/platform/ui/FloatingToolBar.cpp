@@ -1,4 +1,4 @@
-#include "FloatingToolBar.h"
+#include "platform/ui/FloatingToolBar.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "platform/ui/TerminationSignals.h"
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
-#include "Defaults.h"
+#include "shell/config/Defaults.h"
 
-#include "ConfigKeys.h"
-#include "Registry.h"
-#include "SettingText.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SettingText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "RegEntry.h"
+#include "shell/config/RegEntry.h"
 
-#include "Registry.h"
-#include "SettingText.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SettingText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "shell/config/Registry.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 // that does not exist (Exists() false, reads as 0 / ""). Entries keep their addresses while
 // the store lives and is not reopened on another path.
 
-#include "RegEntry.h"
-#include "RegistryCalls.h"
+#include "platform/registry/RegistryCalls.h"
+#include "shell/config/RegEntry.h"
 
 #include <cstddef>
 #include <memory>

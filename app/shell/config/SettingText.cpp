@@ -1,4 +1,4 @@
-#include "SettingText.h"
+#include "shell/config/SettingText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "SoundSettings.h"
+#include "shell/config/SoundSettings.h"
 
-#include "Registry.h"
-#include "SettingText.h"
-#include "StrikeTiming.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SettingText.h"
+#include "sound/StrikeTiming.h"
 
 #include <algorithm>
 

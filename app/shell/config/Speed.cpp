@@ -1,6 +1,6 @@
-#include "Speed.h"
+#include "shell/config/Speed.h"
 
-#include "Registry.h"
+#include "shell/config/Registry.h"
 
 #include <algorithm>
 #include <cmath>

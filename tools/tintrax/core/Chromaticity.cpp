@@ -1,6 +1,6 @@
-#include "Chromaticity.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
-#include "SpectralColour.h"
+#include "colour/SpectralColour.h"
 
 #include <algorithm>
 #include <cmath>

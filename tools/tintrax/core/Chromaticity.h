@@ -3,7 +3,7 @@
 // Chromaticity geometry for the colour tool: where a wavelength lies on the CIE xy diagram,
 // where the braid's bells lie on the spectrum, and the colours of their bands.
 
-#include "ColourSettings.h"
+#include "tools/tintrax/core/ColourSettings.h"
 
 #include <optional>
 #include <vector>

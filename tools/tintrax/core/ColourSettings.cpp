@@ -1,10 +1,10 @@
-#include "ColourSettings.h"
+#include "tools/tintrax/core/ColourSettings.h"
 
-#include "Chromaticity.h"
-#include "ConfigKeys.h"
-#include "Registry.h"
-#include "SettingText.h"
-#include "SettingsRegistry.h"
+#include "platform/registry/SettingsRegistry.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SettingText.h"
+#include "tools/tintrax/core/Chromaticity.h"
 
 #include <cmath>
 

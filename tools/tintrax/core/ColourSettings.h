@@ -9,8 +9,8 @@
 //   edited.Set(Setting::Bottom, 450.0);
 //   WriteChangedSettings(edited, start);           // writes "Bottom" = "450.000000" only
 
-#include "Colour.h"
-#include "ColourSpace.h"
+#include "colour/Colour.h"
+#include "colour/ColourSpace.h"
 
 #include <array>
 #include <cstddef>

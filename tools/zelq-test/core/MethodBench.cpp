@@ -1,6 +1,6 @@
-#include "MethodBench.h"
+#include "tools/zelq-test/core/MethodBench.h"
 
-#include "Messages.h"
+#include "res/Messages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,8 @@
 //   MethodResult r = bench.Run(text, 6);        // plain-bob.zelq → r.notation "x16x16x16x16x16x12"
 //   LeadWalk lead = bench.WalkFirstLead();      // lead.leadHead "135264", lead.leads 5
 
-#include "Braid.h"
-#include "DrawingSurface.h"
+#include "braid/Braid.h"
+#include "platform/drawing/DrawingSurface.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ZelqSyntax.h"
+#include "tools/zelq-test/core/ZelqSyntax.h"
 
 #include <algorithm>
 #include <cctype>
