@@ -9,6 +9,7 @@
 //   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
 
 #include "FollowSet.h"
+#include "LeadPlan.h"
 #include "PlaceNotation.h"
 #include "Registry.h"
 #include "RowHistory.h"
@@ -132,10 +133,21 @@ private:
     void StartFromRounds(CRegistry& config); // after a load: stage, colours, walker at the start
     void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
-    int Stage() const;                       // positions the walker may use: never past the table
-    int EntryAt(CPlaceNotation::Cursor cursor) const; // −2 past the end of the list
+    // Positions the walker may use: never past the table. This and EntryAt are read on every
+    // change, so they are defined here, where the step can inline them.
+    int Stage() const {
+        const int stage = m_notation.m_nStage, table = static_cast<int>(m_table.size());
+        return stage < 0 ? 0 : stage > table ? table : stage;
+    }
+    // −2 past the end of the list.
+    int EntryAt(CPlaceNotation::Cursor cursor) const {
+        return cursor < m_notation.m_changes.size() ? m_notation.m_changes[cursor]
+                                                    : CPlaceNotation::kEndOfList;
+    }
     bool StartChange(); // moves to the next change; false without a method
+    void StartLead();   // the list starts again: lead counters, the rounds beep, the plan
     void WalkChange();  // swaps the bands as the change says; places above the stage are skipped
-    void SwapPairs(int& i, int upTo);             // swaps (i, i + 1), (i + 2, i + 3)… below upTo
     void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
+
+    CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
 };
