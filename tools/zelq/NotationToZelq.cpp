@@ -34,9 +34,18 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// Place of every byte that is a bell symbol, of either case; 0 for the rest.
+constexpr std::array<unsigned char, 256> kPlaces = [] {
+    std::array<unsigned char, 256> places{};
+    for (std::size_t k = 0; k < kBellSymbols.size(); ++k) {
+        const char symbol = kBellSymbols[k];
+        const char lower =
+            symbol >= 'A' && symbol <= 'Z' ? static_cast<char>(symbol - 'A' + 'a') : symbol;
+        places[static_cast<unsigned char>(symbol)] = static_cast<unsigned char>(k + 1);
+        places[static_cast<unsigned char>(lower)] = static_cast<unsigned char>(k + 1);
+    }
+    return places;
+}();
 
 // "7", or "E (11)" where the symbol is not the number.
 std::string PlaceName(int place) {
@@ -155,12 +164,11 @@ private:
 
     // bell symbol, rising within a change
     void ReadPlace(char c) {
-        const auto found = kBellSymbols.find(Upper(c));
-        if (found == std::string_view::npos) {
+        const int place = kPlaces[static_cast<unsigned char>(c)];
+        if (place == 0) {
             Fail(Here(), Quoted(c) + " is not a bell");
             return;
         }
-        const int place = static_cast<int>(found) + 1;
         const int previous = m_placeCount > 0 ? m_places[m_placeCount - 1] : 0;
         if (place > m_stage) {
             Fail(Here(), "place " + PlaceName(place) + " is above the stage of " +
@@ -305,13 +313,21 @@ private:
 // short enough for the catalogue to find the header; cut on a UTF-8 character boundary.
 std::string HeaderName(std::string_view name) {
     std::string text;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"') {
+    text.reserve(name.size());
+    // Runs of bytes kept as they are go in whole; a name rarely holds anything else.
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(name[k]);
+        if (byte >= 0x20 && byte != 0x7F && byte != '"') {
             continue;
         }
-        text += byte < 0x20 || byte == 0x7F ? ' ' : c;
+        text.append(name.substr(run, k - run));
+        if (byte != '"') {
+            text += ' ';
+        }
+        run = k + 1;
     }
+    text.append(name.substr(run));
     if (text.size() > kMaxNameBytes) {
         std::size_t cut = kMaxNameBytes;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
@@ -327,8 +343,21 @@ std::string HeaderName(std::string_view name) {
 void AppendCommentText(std::string& out, std::string_view text) {
     bool written = false; // blanks count only between words
     bool blank = false;
-    for (char c : text) {
-        if (IsBlank(c)) {
+    std::size_t run = 0; // the first byte not yet written of a run kept as it stands
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        const bool isBlank = IsBlank(c);
+        if (!isBlank && c != '{' && c != '}' && c != '|') {
+            if (blank) {
+                out += ' ';
+                blank = false;
+            }
+            written = true;
+            continue;
+        }
+        out.append(text.substr(run, k - run));
+        run = k + 1;
+        if (isBlank) {
             blank = written;
             continue;
         }
@@ -336,9 +365,10 @@ void AppendCommentText(std::string& out, std::string_view text) {
             out += ' ';
             blank = false;
         }
-        out += c == '{' ? '(' : c == '}' ? ')' : c == '|' ? '/' : c;
+        out += c == '{' ? '(' : c == '}' ? ')' : '/';
         written = true;
     }
+    out.append(text.substr(run));
 }
 
 } // namespace

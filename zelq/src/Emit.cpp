@@ -1,5 +1,7 @@
 // The Emit command and the output operations that write raw place notation.
 
+#include "Output.h"
+#include "Scanning.h"
 #include "Symbols.h"
 #include "Zelq.h"
 
@@ -140,19 +142,6 @@ bool Zelq::FlushToken() {
         }
     }
     return WithinOutputLimit();
-}
-
-// An empty item is a run of places that held only bell 1, which is written as "1".
-void Zelq::AppendItem(const std::string& item) {
-    if (item.empty()) {
-        m_strNotation += '1';
-    } else {
-        m_strNotation += item;
-    }
-}
-
-void Zelq::AppendChar(char c) {
-    m_strNotation += c;
 }
 
 // Inside a mirror block the item is kept for the mirror command.

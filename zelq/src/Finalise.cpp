@@ -1,5 +1,6 @@
 // Finalisation: rewrites the raw notation with the external places the flags ask for.
 
+#include "Output.h"
 #include "Symbols.h"
 #include "Zelq.h"
 

@@ -1,5 +1,6 @@
 // Mirror blocks and the mirror command: the palindromic half of a method written once.
 
+#include "Output.h"
 #include "Zelq.h"
 
 #include <algorithm>

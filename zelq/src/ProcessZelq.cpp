@@ -1,5 +1,6 @@
 // The entry point: strips the text, reads the header, runs the commands, finalises.
 
+#include "Scanning.h"
 #include "Zelq.h"
 
 #include "Bells.h"

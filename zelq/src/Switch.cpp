@@ -1,5 +1,6 @@
 // The Switch command: one Emit item chosen by the header alternative that took the stage.
 
+#include "Scanning.h"
 #include "Zelq.h"
 
 // %('item','item'…)
