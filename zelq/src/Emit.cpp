@@ -23,6 +23,17 @@ std::string Braced(const std::string& text) {
 
 } // namespace
 
+// Called for every character of an Emit text, so inline.
+inline void Zelq::AddTokenChar(char c) {
+    if (!IsBellSymbol(c)) {
+        m_strToken += c;
+    } else if (m_bWide) {
+        m_strToken += Braced(std::string(1, c));
+    } else {
+        m_strToken += BellSymbols[BellNumber(c) - 1];
+    }
+}
+
 // 'symbols, crosses, dots, [expression] or {expression}'
 bool Zelq::EmitCommand() {
     m_strToken.clear();
@@ -72,16 +83,6 @@ bool Zelq::EmitExpression(char close) {
         m_strToken += Braced(std::to_string(nPlace));
     }
     return true;
-}
-
-void Zelq::AddTokenChar(char c) {
-    if (!IsBellSymbol(c)) {
-        m_strToken += c;
-    } else if (m_bWide) {
-        m_strToken += Braced(std::string(1, c));
-    } else {
-        m_strToken += BellSymbols[BellNumber(c) - 1];
-    }
 }
 
 // Turns the token buffer into items: dots, crosses, runs of places and brace groups.
