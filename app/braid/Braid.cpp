@@ -54,7 +54,7 @@ bool CBraid::Rebuild(int width, int height) {
         config.Entry("Method").SetText(IntText(0));
         return false;
     }
-    StartFromRounds(config);
+    StartFromRounds(&config);
     return true;
 }
 
@@ -75,9 +75,15 @@ bool CBraid::RebuildFromText(std::string_view text, int stage) {
 }
 
 void CBraid::StartFromSettings() {
+    if (!m_bColourBells) {
+        // Only walked: no colours to read, so no store to open, which would cost a walk-only
+        // rebuild more than its interpreter does.
+        StartFromRounds(nullptr);
+        return;
+    }
     CRegistry config;
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    StartFromRounds(config);
+    StartFromRounds(&config);
 }
 
 void CBraid::HomeTable(int bells) {
@@ -91,12 +97,15 @@ void CBraid::HomeTable(int bells) {
     m_baseColours.clear();       // no colours to follow in until a load succeeds
 }
 
-void CBraid::StartFromRounds(CRegistry& config) {
+void CBraid::StartFromRounds(CRegistry* config) {
     // The loader only ever lowers the stage; never trust it past the table.
     m_nBells = std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
-    if (m_bColourBells)
-        ColourBells(config);
-    StartFollowing(config);
+    if (config != nullptr) {
+        if (m_bColourBells)
+            ColourBells(*config);
+        ReadFollowColours(*config);
+    }
+    StartFollowing();
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;
 }

@@ -8,6 +8,7 @@
 //   braid.SetMethod("None", 100, 400);     // zoom 12: 8 bells, every change a cross
 //   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
 
+#include "braid/LeadPlan.h"
 #include "braid/follow/FollowSet.h"
 #include "braid/follow/RowHistory.h"
 #include "notation/PlaceNotation.h"
@@ -58,7 +59,9 @@ public:
     // As RebuildFromFile, for a method text already in memory.
     bool RebuildFromText(std::string_view text, int stage);
     // False: the loads give the bands no colours (they stay black), for a model that is only
-    // walked. The spectral colours are the larger part of a load's cost.
+    // walked. The spectral colours are the larger part of a load's cost. RebuildFromFile and
+    // RebuildFromText then read no settings at all: followed bells keep the follow colours and
+    // highlights the model read last.
     bool m_bColourBells = true;
 
     // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
@@ -112,10 +115,11 @@ public:
     CRowHistory m_history;   // the bells of the changes drawn lately; kept once given a depth
 
 private:
-    void ReadFollowSettings();              // "Follow" and "Rule Off", when made
-    void StartFollowing(CRegistry& config); // after the colours: base colours, followed ones
-    void PaintFollowed();                   // each bell's colour: its slot's, else its base
-    void MarkLeadStart();                   // the row now starts a lead
+    void ReadFollowSettings();                 // "Follow" and "Rule Off", when made
+    void ReadFollowColours(CRegistry& config); // slot colours, treble and tenor highlights
+    void StartFollowing();                     // after the colours: base colours, followed ones
+    void PaintFollowed();                      // each bell's colour: its slot's, else its base
+    void MarkLeadStart();                      // the row now starts a lead
     void RecordChange(const CDrawingSurface& surface); // the change just drawn, into m_history
     void DrawBands(CDrawingSurface& surface) const;    // the row at m_nBottom, bands and filler
     void DrawRule(CDrawingSurface& surface) const;     // the rule across the bands at m_nBottom
@@ -129,13 +133,25 @@ private:
 
 private:
     void HomeTable(int bells);               // black bands in home positions; stage asked for
-    void StartFromRounds(CRegistry& config); // after a load: stage, colours, walker at the start
+    void StartFromRounds(CRegistry* config); // after a load: stage, colours, walker at the start;
+                                             // null (a model only walked) reads nothing
     void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
-    int Stage() const;                       // positions the walker may use: never past the table
-    int EntryAt(CPlaceNotation::Cursor cursor) const; // −2 past the end of the list
+    // Positions the walker may use: never past the table. This and EntryAt are read on every
+    // change, so they are defined here, where the step can inline them.
+    int Stage() const {
+        const int stage = m_notation.m_nStage, table = static_cast<int>(m_table.size());
+        return stage < 0 ? 0 : stage > table ? table : stage;
+    }
+    // −2 past the end of the list.
+    int EntryAt(CPlaceNotation::Cursor cursor) const {
+        return cursor < m_notation.m_changes.size() ? m_notation.m_changes[cursor]
+                                                    : CPlaceNotation::kEndOfList;
+    }
     bool StartChange(); // moves to the next change; false without a method
+    void StartLead();   // the list starts again: lead counters, the rounds beep, the plan
     void WalkChange();  // swaps the bands as the change says; places above the stage are skipped
-    void SwapPairs(int& i, int upTo);             // swaps (i, i + 1), (i + 2, i + 3)… below upTo
     void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
+
+    CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
 };

@@ -12,17 +12,20 @@ void CBraid::ReadFollowSettings() {
     m_bRuleOff = m_config.Entry("Rule Off").AsBool();
 }
 
-void CBraid::StartFollowing(CRegistry& config) {
-    // ColourBells has just coloured the table in rounds: position k holds bell k.
-    m_baseColours.resize(m_table.size());
-    for (std::size_t k = 0; k < m_table.size(); ++k)
-        m_baseColours[k] = m_table[k].colour;
+void CBraid::ReadFollowColours(CRegistry& config) {
     for (int slot = 0; slot < CFollowSet::kSlots; ++slot) {
         CRegEntry& entry = config.Entry(FollowColourSetting(slot));
         m_followColours[slot] = entry.Exists() ? entry.AsUnsigned() : kFollowPalette[slot];
     }
     m_bTrebleShown = config.Entry("Show Treble").AsBool();
     m_bTenorShown = config.Entry("Show Tenor").AsBool();
+}
+
+void CBraid::StartFollowing() {
+    // ColourBells has just coloured the table in rounds: position k holds bell k.
+    m_baseColours.resize(m_table.size());
+    for (std::size_t k = 0; k < m_table.size(); ++k)
+        m_baseColours[k] = m_table[k].colour;
     m_followed.KeepBelow(m_nBells);
     PaintFollowed();
     MarkLeadStart();

@@ -1,19 +1,12 @@
 #include "braid/Braid.h"
 
+#include "braid/ChangeWalk.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/sound/Beep.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
-
-int CBraid::Stage() const {
-    return std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
-}
-
-int CBraid::EntryAt(CPlaceNotation::Cursor cursor) const {
-    return cursor < m_notation.m_changes.size() ? m_notation.m_changes[cursor]
-                                                : CPlaceNotation::kEndOfList;
-}
 
 bool CBraid::IsRounds() const {
     const int stage = Stage();
@@ -30,14 +23,9 @@ void CBraid::Step(CDrawingSurface& surface) {
     RecordChange(surface);
 }
 
-bool CBraid::Walk() {
-    if (!StartChange())
-        return false;
-    WalkChange();
-    return true;
-}
-
-bool CBraid::StartChange() {
+// StartChange and WalkChange are the step's every change; they are inline so that Walk holds
+// them whole.
+inline bool CBraid::StartChange() {
     if (m_notation.m_nEntries == 0 || m_notation.m_changes.empty())
         return false;
     if (m_nPlace != CPlaceNotation::kEndOfList) {
@@ -46,7 +34,16 @@ bool CBraid::StartChange() {
         if (m_nPlace != CPlaceNotation::kEndOfList)
             return true;
     }
-    // Past the end of the list: a lead is over; at rounds the counters start again.
+    StartLead();
+    return true;
+}
+
+void CBraid::StartLead() {
+    // Past the end of the list: a lead is over; at rounds the counters start again. A list walked
+    // for more than one lead is planned, so that its later leads swap from the plan; one walked
+    // once (a lead head looked up) costs no plan.
+    if (m_notation.m_nLead > 0 && !m_plan.IsFor(m_notation.m_changes, Stage()))
+        m_plan.Make(m_notation.m_changes, Stage());
     m_cursor = 0;
     m_nPlace = EntryAt(m_cursor);
     ++m_notation.m_nLead;
@@ -59,33 +56,28 @@ bool CBraid::StartChange() {
         m_notation.m_nLead = 1;
         m_notation.m_nRow = 1;
     }
-    return true;
 }
 
-void CBraid::SwapPairs(int& i, int upTo) {
-    // Never past the last position, whatever place the list names.
-    const int last = std::min(upTo, Stage() - 2);
-    for (; i <= last; i += 2)
-        std::swap(m_table[i], m_table[i + 1]);
-}
-
-void CBraid::WalkChange() {
-    int i = 0; // the lowest position not yet settled
-    while (m_nPlace >= 0) {
-        const int place = m_nPlace;
-        m_nPlace = EntryAt(++m_cursor);
-        // A place above the stage names no position of this row: the change goes on without it.
-        if (place > Stage())
-            continue;
-        // An odd number of positions below the place leaves the lowest of them lying still.
-        if (place != CPlaceNotation::kCross && (place - i) % 2 == 0)
-            ++i;
-        SwapPairs(i, place - 2);
-        i = place;
+inline void CBraid::WalkChange() {
+    const std::span<const int> list(m_notation.m_changes);
+    const int stage = Stage();
+    const std::span<BellColour> row = std::span(m_table).first(static_cast<std::size_t>(stage));
+    braid::ChangeEnd end;
+    if (const CLeadPlan::Change* change = m_plan.Find(list, m_cursor, m_nPlace, stage)) {
+        m_plan.Apply(*change, row);
+        end = change->end;
+    } else {
+        end = braid::WalkOneChange(list, m_cursor, m_nPlace, row);
     }
-    // −1, −2 (or any other negative value) ends the change: the rest swap in pairs, and on an
-    // odd stage the last position lies still.
-    SwapPairs(i, Stage() - 2);
+    m_cursor = end.cursor;
+    m_nPlace = end.place;
+}
+
+bool CBraid::Walk() {
+    if (!StartChange())
+        return false;
+    WalkChange();
+    return true;
 }
 
 void CBraid::DrawRow(CDrawingSurface& surface) const {

@@ -175,6 +175,22 @@ TEST_F(BraidWalk, listReplacedUnderTheCursorRestartsSafely) {
     EXPECT_EQ(m_braid.m_cursor, 0u);
 }
 
+TEST_F(BraidWalk, listRewrittenInPlaceMidLeadIsWalkedAsItNowStands) {
+    // Minimus, x 14: walked into its third lead, by when the lead has been planned.
+    Start(4, {0, -1, 1, 4, -2});
+    for (const char* row : {"2143", "2413", "4231", "4321", "3412"}) {
+        m_braid.Step(m_surface);
+        ASSERT_EQ(Row(m_braid), row);
+    }
+    m_braid.m_notation.m_changes[3] = 2; // x 12 now, in the same list
+    std::vector<std::string> rows;
+    for (int step = 0; step < 3; ++step) {
+        m_braid.Step(m_surface);
+        rows.push_back(Row(m_braid));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"3421", "4312", "4321"}));
+}
+
 TEST_F(BraidWalk, stepBeforeAnyRebuildDrawsNothing) {
     CBraid fresh;
     CDrawingSurface surface(20, 5);

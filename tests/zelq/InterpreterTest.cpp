@@ -348,6 +348,31 @@ TEST_P(InterpreterRunaway, stopsWithOutputLimitCode) {
 INSTANTIATE_TEST_SUITE_P(Table, InterpreterRunaway, testing::ValuesIn(kRunaways),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(InterpreterLimits, aCommentCostsAStepACharacterAndStopsWhereTheBudgetEnds) {
+    Zelq zelq;
+    const auto stepsLeft = [&](const std::string& comment) {
+        Process(zelq, H + "{" + comment + "}", 6);
+        EXPECT_EQ(zelq.m_nError, Zelq::kEndOfText) << comment;
+        return zelq.m_nStepsLeft;
+    };
+    const int empty = stepsLeft("");
+    for (const std::string& comment :
+         {std::string("c"), std::string("a{b{c}d}e"), std::string("{}{}"), std::string(1000, 'c')})
+        EXPECT_EQ(empty - stepsLeft(comment), static_cast<int>(comment.size())) << comment;
+
+    // Past the budget, with or without nested braces: after the '{' the empty comment left
+    // `empty` steps and two more for its '}' and the end, each a character further on.
+    for (const std::string& filler : {std::string("c"), std::string("c{c}")}) {
+        std::string comment;
+        while (comment.size() < static_cast<std::size_t>(Zelq::kStepLimit))
+            comment += filler;
+        Process(zelq, H + "{" + comment, 6);
+        EXPECT_EQ(zelq.m_nError, Zelq::kOutputTooLong);
+        EXPECT_EQ(zelq.m_nStepsLeft, 0);
+        EXPECT_EQ(zelq.m_nStopPos, static_cast<int>(H.size()) + empty + 2) << filler;
+    }
+}
+
 TEST(InterpreterLimits, largeRealisticMethodStaysWithinTheLimits) {
     // Two leads on 100 bells with every place given by an expression: 20,000 places.
     const Outcome run =

@@ -1,6 +1,7 @@
 // Command dispatch, comments and the end command.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Scanning.h"
 
 namespace {
 
@@ -44,17 +45,31 @@ bool Zelq::EndCommand() {
 
 // { comment, with nested { } }
 bool Zelq::SkipComment() {
+    // Every character costs a step, as it would read one at a time; the text between braces is
+    // passed over in one go and paid for at once.
+    const char* text = m_strText.data();
     int nDepth = 1;
     while (nDepth > 0) {
-        if (!Spend(1)) {
+        int nNext = m_nPos + 1;
+        while (nNext < m_nLength && text[nNext] != '{' && text[nNext] != '}') {
+            ++nNext;
+        }
+        // Steps up to and including the brace, or the end of the text.
+        const int nSteps = nNext - m_nPos;
+        if (m_nStepsLeft < nSteps) {
+            // The budget runs out on the way, where the character-at-a-time reading stops.
+            m_nPos += m_nStepsLeft;
+            m_nStepsLeft = 0;
+            m_nError = kOutputTooLong;
             return false;
         }
-        if (++m_nPos >= m_nLength) {
+        m_nStepsLeft -= nSteps;
+        m_nPos = nNext;
+        if (m_nPos >= m_nLength) {
             m_nError = kEndOfText;
             return false;
         }
-        const char c = m_strText[m_nPos];
-        nDepth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        nDepth += text[m_nPos] == '{' ? 1 : -1;
     }
     return true;
 }

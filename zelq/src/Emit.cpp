@@ -1,6 +1,8 @@
 // The Emit command and the output operations that write raw place notation.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Output.h"
+#include "zelq/src/Scanning.h"
 #include "zelq/src/Symbols.h"
 
 #include <string>
@@ -20,6 +22,17 @@ std::string Braced(const std::string& text) {
 }
 
 } // namespace
+
+// Called for every character of an Emit text, so inline.
+inline void Zelq::AddTokenChar(char c) {
+    if (!IsBellSymbol(c)) {
+        m_strToken += c;
+    } else if (m_bWide) {
+        m_strToken += Braced(std::string(1, c));
+    } else {
+        m_strToken += BellSymbols[BellNumber(c) - 1];
+    }
+}
 
 // 'symbols, crosses, dots, [expression] or {expression}'
 bool Zelq::EmitCommand() {
@@ -70,16 +83,6 @@ bool Zelq::EmitExpression(char close) {
         m_strToken += Braced(std::to_string(nPlace));
     }
     return true;
-}
-
-void Zelq::AddTokenChar(char c) {
-    if (!IsBellSymbol(c)) {
-        m_strToken += c;
-    } else if (m_bWide) {
-        m_strToken += Braced(std::string(1, c));
-    } else {
-        m_strToken += BellSymbols[BellNumber(c) - 1];
-    }
 }
 
 // Turns the token buffer into items: dots, crosses, runs of places and brace groups.
@@ -140,19 +143,6 @@ bool Zelq::FlushToken() {
         }
     }
     return WithinOutputLimit();
-}
-
-// An empty item is a run of places that held only bell 1, which is written as "1".
-void Zelq::AppendItem(const std::string& item) {
-    if (item.empty()) {
-        m_strNotation += '1';
-    } else {
-        m_strNotation += item;
-    }
-}
-
-void Zelq::AppendChar(char c) {
-    m_strNotation += c;
 }
 
 // Inside a mirror block the item is kept for the mirror command.

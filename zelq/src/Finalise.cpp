@@ -1,6 +1,7 @@
 // Finalisation: rewrites the raw notation with the external places the flags ask for.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Output.h"
 #include "zelq/src/Symbols.h"
 
 #include <algorithm>
@@ -23,6 +24,40 @@ int BracedNumber(const std::string& text, std::size_t at) {
 }
 
 } // namespace
+
+// The place of the symbol or brace group at i; adds the implied place 1 before a change that
+// starts at an even place when the flags ask for it. Called for every place, so inline.
+inline int Zelq::PlaceNumber(char c, int i) {
+    const bool bBrace = c == '{';
+    const int n = bBrace ? BracedNumber(m_strToken, i + 1) : BellNumber(c);
+    if ((m_nFlags & 16) && m_bChangeStart && n > 1 && n % 2 == 0) {
+        if (bBrace) {
+            m_strNotation += "{1}";
+        } else {
+            m_strNotation += '1';
+        }
+    }
+    m_bChangeStart = false;
+    return n;
+}
+
+// Adds the stage after a change that leaves an odd number of bells above it (flag 32), or
+// drops a last place equal to the stage when the external places are left implied.
+inline void Zelq::EndOfChange() {
+    if (m_nFlags & 32) {
+        if (m_nTopPlace > 0 && m_nStage > m_nTopPlace && (m_nStage - m_nTopPlace) % 2 == 1) {
+            AppendItem(PlaceText(m_nStage));
+            m_nTopPlace = 0;
+        }
+    } else if (m_nStage == m_nTopPlace && !m_strNotation.empty()) {
+        if (m_bWide) {
+            const auto nBrace = m_strNotation.rfind('{');
+            m_strNotation.erase(nBrace == std::string::npos ? 0 : nBrace);
+        } else {
+            m_strNotation.pop_back();
+        }
+    }
+}
 
 bool Zelq::Finalise() {
     m_strToken = m_strNotation;
@@ -53,40 +88,6 @@ bool Zelq::Finalise() {
     }
     EndOfChange();
     return true;
-}
-
-// The place of the symbol or brace group at i; adds the implied place 1 before a change that
-// starts at an even place when the flags ask for it.
-int Zelq::PlaceNumber(char c, int i) {
-    const bool bBrace = c == '{';
-    const int n = bBrace ? BracedNumber(m_strToken, i + 1) : BellNumber(c);
-    if ((m_nFlags & 16) && m_bChangeStart && n > 1 && n % 2 == 0) {
-        if (bBrace) {
-            m_strNotation += "{1}";
-        } else {
-            m_strNotation += '1';
-        }
-    }
-    m_bChangeStart = false;
-    return n;
-}
-
-// Adds the stage after a change that leaves an odd number of bells above it (flag 32), or
-// drops a last place equal to the stage when the external places are left implied.
-void Zelq::EndOfChange() {
-    if (m_nFlags & 32) {
-        if (m_nTopPlace > 0 && m_nStage > m_nTopPlace && (m_nStage - m_nTopPlace) % 2 == 1) {
-            AppendItem(PlaceText(m_nStage));
-            m_nTopPlace = 0;
-        }
-    } else if (m_nStage == m_nTopPlace && !m_strNotation.empty()) {
-        if (m_bWide) {
-            const auto nBrace = m_strNotation.rfind('{');
-            m_strNotation.erase(nBrace == std::string::npos ? 0 : nBrace);
-        } else {
-            m_strNotation.pop_back();
-        }
-    }
 }
 
 // "{n}" in wide mode or above 33, else the bell symbol.

@@ -1,6 +1,7 @@
 // Mirror blocks and the mirror command: the palindromic half of a method written once.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Output.h"
 
 #include <algorithm>
 #include <string>

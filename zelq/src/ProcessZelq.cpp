@@ -1,6 +1,7 @@
 // The entry point: strips the text, reads the header, runs the commands, finalises.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Scanning.h"
 
 #include "common/Bells.h"
 

@@ -1,6 +1,7 @@
 // Cursor helpers: every command reads the stripped text only through these.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Scanning.h"
 #include "zelq/src/Symbols.h"
 
 #include <algorithm>
@@ -14,45 +15,6 @@ void Zelq::StripText() {
     std::erase_if(m_strText,
                   [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
     m_nLength = static_cast<int>(std::min<std::size_t>(m_strText.size(), INT_MAX));
-}
-
-// Every scanning step is paid for from a budget that ProcessZelq fills, so that no method,
-// however its loops are nested, can keep the caller busy for long.
-bool Zelq::Spend(int nSteps) {
-    if (m_nStepsLeft < nSteps) {
-        m_nStepsLeft = 0;
-        m_nError = kOutputTooLong;
-        return false;
-    }
-    m_nStepsLeft -= nSteps;
-    return true;
-}
-
-// The character at m_nPos (one further when bStep), skipping white space; false at the end.
-bool Zelq::NextChar(char& c, bool bStep) {
-    if (bStep) {
-        ++m_nPos;
-    }
-    if (!Spend(1)) {
-        return false;
-    }
-    if (m_nPos >= m_nLength) {
-        m_nError = kEndOfText;
-        return false;
-    }
-    const int nStart = m_nPos;
-    c = m_strText[m_nPos];
-    while (IsBlank(c) && m_nPos < m_nLength) {
-        c = m_strText[++m_nPos];
-    }
-    if (!Spend(m_nPos - nStart)) {
-        return false;
-    }
-    if (m_nPos >= m_nLength) {
-        m_nError = kEndOfText;
-        return false;
-    }
-    return true;
 }
 
 // Moves nPos forward to the next `c`, starting at nPos itself; false at the end of the text.

@@ -1,6 +1,7 @@
 // The Switch command: one Emit item chosen by the header alternative that took the stage.
 
 #include "zelq/Zelq.h"
+#include "zelq/src/Scanning.h"
 
 // %('item','item'…)
 bool Zelq::SwitchCommand() {
