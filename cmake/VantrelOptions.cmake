@@ -4,7 +4,7 @@ target_compile_options(vantrel_options INTERFACE -Wall -Wextra -Wshadow -Wpedant
                        $<$<BOOL:${VANTREL_WERROR}>:-Werror>)
 # Headers are included by their path from a root, so the layer a header comes from shows where
 # it is included: the program's layers from app/ ("shell/config/Registry.h"), everything else
-# from the project's root ("common/Bells.h", "tools/zelq/NotationToZelq.h").
+# from the project's root ("common/Bells.h", "tools/zelq/Options.h").
 target_include_directories(vantrel_options INTERFACE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR})
 
 if(VANTREL_SANITIZE)

@@ -1,7 +1,7 @@
 // Fuzzes the converter from standard place notation: any text at any stage either gives a
 // one-line fault or a method that the interpreter runs at that stage, and only that stage.
 
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 #include "zelq/Zelq.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 #include "library/LibraryReader.h"
 
 #include "library/LibrarySource.h"
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 
 #include <QXmlStreamReader>
 

@@ -2,7 +2,7 @@
 
 #include "library/LibraryIndex.h"
 #include "library/LibrarySearch.h"
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 
 #include <QDir>
 #include <QFile>

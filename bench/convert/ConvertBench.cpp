@@ -1,7 +1,7 @@
 // The converter on methods of growing length, alone and with the interpreter running what it
 // writes: converting a method should cost no more than running it.
 
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 #include "zelq/Zelq.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // of a method. The walk of one lead alone is measured beside it.
 
 #include "braid/Braid.h"
+#include "notation/convert/NotationToZelq.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/MethodsLibraryTsv.h"
-#include "tools/zelq/NotationToZelq.h"
 
 #include <benchmark/benchmark.h>
 

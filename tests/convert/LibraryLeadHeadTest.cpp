@@ -3,10 +3,10 @@
 // reached must be the library's lead head.
 
 #include "braid/Braid.h"
+#include "notation/convert/NotationToZelq.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/MethodsLibraryTsv.h"
-#include "tools/zelq/NotationToZelq.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The converter from standard place notation: what the interpreter makes of its methods, the
 // header it writes, and the faults it names.
 
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 #include "zelq/Zelq.h"
 
 #include <gtest/gtest.h>

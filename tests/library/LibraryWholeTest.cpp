@@ -6,10 +6,10 @@
 #include "library/LibraryIndex.h"
 #include "library/LibraryRing.h"
 #include "library/LibrarySearch.h"
+#include "notation/convert/NotationToZelq.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/library/LibraryFixture.h"
-#include "tools/zelq/NotationToZelq.h"
 
 #include <gtest/gtest.h>
 

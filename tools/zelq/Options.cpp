@@ -1,7 +1,7 @@
 #include "tools/zelq/Options.h"
 
 #include "common/CommandLine.h"
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 
 #include <limits>
 

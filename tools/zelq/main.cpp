@@ -3,8 +3,8 @@
 
 #include "common/MethodFile.h"
 #include "common/MethodLimits.h"
+#include "notation/convert/NotationToZelq.h"
 #include "res/Messages.h"
-#include "tools/zelq/NotationToZelq.h"
 #include "tools/zelq/Options.h"
 #include "zelq/Zelq.h"
 

@@ -1,4 +1,4 @@
-#include "tools/zelq/NotationToZelq.h"
+#include "notation/convert/NotationToZelq.h"
 
 #include "common/MethodLimits.h"
 
