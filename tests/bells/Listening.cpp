@@ -95,25 +95,25 @@ double Sharpen(const std::vector<float>& samples, int sampleRate, std::size_t co
             1e-3 * static_cast<double>(fitTo - fitFrom); // near-equal partials stay tame
     const std::vector<double> weights = Solve(m, v, n);
     // How well the model fits where it was fitted: a strike stands far above this.
-    double misfit = 0;
-    for (std::ptrdiff_t at = fitFrom; at < fitTo; ++at) {
+    // What the fitted partials leave unexplained at one sample.
+    const auto rest = [&](std::ptrdiff_t at) {
         column(at, a);
         double model = 0;
         for (std::size_t i = 0; i < n; ++i)
             model += weights[i] * a[i];
-        const double rest = samples[static_cast<std::size_t>(at)] - model;
-        misfit += rest * rest;
+        return samples[static_cast<std::size_t>(at)] - model;
+    };
+    double misfit = 0;
+    for (std::ptrdiff_t at = fitFrom; at < fitTo; ++at) {
+        const double left = rest(at);
+        misfit += left * left;
     }
     misfit *= static_cast<double>(2 * (ms(1) / 2)) / static_cast<double>(fitTo - fitFrom);
     std::vector<double> energy(static_cast<std::size_t>(end - fitTo) + 1, 0.0);
     for (std::ptrdiff_t at = fitTo; at < end; ++at) {
-        column(at, a);
-        double model = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            model += weights[i] * a[i];
-        const double rest = samples[static_cast<std::size_t>(at)] - model;
+        const double left = rest(at);
         energy[static_cast<std::size_t>(at - fitTo) + 1] =
-            energy[static_cast<std::size_t>(at - fitTo)] + rest * rest;
+            energy[static_cast<std::size_t>(at - fitTo)] + left * left;
     }
     const std::ptrdiff_t half = ms(1) / 2; // energy over 1 ms around each sample
     std::vector<double> level;

@@ -2,8 +2,8 @@
 // place bell is named at each lead, each lead end is ruled off, and rebuilds and the treble and
 // tenor highlights have their say.
 #include "tests/braid/BraidFixture.h"
+#include "tests/support/ReadLines.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,18 +42,11 @@ protected:
     }
 };
 
-std::vector<std::string> ReadRows(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(file, line);)
-        rows.push_back(line);
-    return rows;
-}
-
 // --- A followed bell's line -----------------------------------------------------------------
 
 TEST_F(BraidFollow, bellTwoOfPlainBobMinorKeepsItsColourThroughTheCourse) {
-    const std::vector<std::string> rows = ReadRows(kData + "/braid/plain-bob-minor.rows");
+    const std::vector<std::string> rows =
+        testdata::ReadLines(kData + "/braid/plain-bob-minor.rows");
     ASSERT_EQ(rows.size(), 61u); // rounds and the sixty changes of the plain course
     CBraid braid;
     LoadPlainBobMinor(braid);

@@ -5,6 +5,7 @@
 #include "braid/headless/RunHeadless.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
+#include "tests/support/ReadLines.h"
 #include "tests/support/TempConfig.h"
 
 #include <QImage>
@@ -90,20 +91,13 @@ std::string RunVantrel(std::vector<std::string> arguments, int expectedStatus = 
     return out;
 }
 
-std::vector<std::string> ReadRows(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(file, line);)
-        rows.push_back(line);
-    return rows;
-}
-
 TEST(HeadlessFollow, textRowsBracketTheBellRuleOffLeadsAndNamePlaceBells) {
     const std::string out = RunVantrel({"--rows", kData + "/methods/plain-bob-minor.zelq",
                                         "--stage", "6", "--follow", "2", "--rule-off"});
     // The rows of the plain course, bell 2 in brackets, a line under each lead end and each
     // lead's place bell before its first change.
-    const std::vector<std::string> rows = ReadRows(kData + "/braid/plain-bob-minor.rows");
+    const std::vector<std::string> rows =
+        testdata::ReadLines(kData + "/braid/plain-bob-minor.rows");
     const char* places[] = {"2nds", "4ths", "6ths", "5ths", "3rds"};
     std::string expected;
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -155,7 +149,8 @@ TEST(HeadlessFollow, exportedLeadMatchesTheRowsPixelByPixel) {
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(24, 49));
 
-    const std::vector<std::string> rows = ReadRows(kData + "/braid/plain-bob-minor.rows");
+    const std::vector<std::string> rows =
+        testdata::ReadLines(kData + "/braid/plain-bob-minor.rows");
     for (int y = 0; y < 49; ++y) {
         const int row = std::min(y, 47); // the bottom row repeats the one above
         const int change = row / 4 + 1;
