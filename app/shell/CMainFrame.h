@@ -176,7 +176,7 @@ private:
     void SoundRowDrawn();                   // the change just drawn, to the bells
     qint64 SoundFrame(qint64 now);          // rows to reveal by the bells' clock
     void ShowSoundPace();                   // the Speed controls show the peal's pace, or their own
-    void NoteSilence();                     // once: no sound server, the bells are silent
+    void NoteSilence();                     // once a silence: no sound server, the bells are silent
 
     void setupFollowMenu(QMenu& view);            // Follow and Rule Off Leads at View's end
     void SetFollowed(const CFollowSet& followed); // to the braid, and to "Follow"

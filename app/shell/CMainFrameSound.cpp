@@ -111,12 +111,22 @@ qint64 CMainFrame::SoundFrame(qint64 now) {
     return m_strikePacing.Frame(heard);
 }
 
+// Said once while the bells are silent. The player finds a server that comes back by itself;
+// once it plays again the note goes, so a later loss is told again.
 void CMainFrame::NoteSilence() {
-    if (m_bSilenceNoted || m_bells.CurrentState() != platform::CBellPlayer::State::Silent)
+    static const QString note =
+        QStringLiteral("No sound: no sound server answers, so the bells are silent.");
+    const platform::CBellPlayer::State state = m_bells.CurrentState();
+    if (state == platform::CBellPlayer::State::Playing && m_bSilenceNoted) {
+        m_bSilenceNoted = false;
+        if (statusBar()->currentMessage() == note)
+            statusBar()->clearMessage();
+        return;
+    }
+    if (m_bSilenceNoted || state != platform::CBellPlayer::State::Silent)
         return;
     m_bSilenceNoted = true;
-    statusBar()->showMessage(
-        QStringLiteral("No sound: no sound server answers, so the bells are silent."));
+    statusBar()->showMessage(note);
 }
 
 // While the bells sound, the Speed slider stands at the peal's pace and cannot be moved; its

@@ -60,6 +60,21 @@ void CBellMixer::Strike() {
     }
 }
 
+void CBellMixer::SkipTo(std::int64_t position) {
+    if (position <= m_nPosition)
+        return;
+    for (std::int64_t strike = NextStrike(); strike >= 0 && strike < position;
+         strike = NextStrike()) {
+        if (++m_nNextPlace >= m_timing.stage) {
+            m_nNextPlace = 0;
+            ++m_nNextRow;
+        }
+    }
+    for (CBellVoice& voice : m_voices)
+        voice.Silence();
+    m_nPosition = position;
+}
+
 void CBellMixer::MixVoices(float* out, int frames) {
     for (CBellVoice& voice : m_voices)
         if (voice.IsSounding())

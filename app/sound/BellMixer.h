@@ -37,6 +37,11 @@ public:
     // The next `frames` samples, written (not added) to `out`.
     void Render(float* out, int frames);
 
+    // On to sample `position` without sounding, as if rendered while nobody listened: the
+    // blows before it are passed over, and the bells ringing fall silent. Cheap, so the live
+    // player can keep the mixer on its silent clock while there is no sound server.
+    void SkipTo(std::int64_t position);
+
     void SetVolume(double volume); // 0 … 1 of the strike gain; out of range is clamped
 
     const StrikeTiming& Timing() const { return m_timing; }

@@ -180,6 +180,35 @@ TEST(BellMixer, rowsKeepTheirPlaceInTheScheduleAndTheQueueHasALimit) {
     EXPECT_EQ(mixer.Sounding(), 0);
 }
 
+// While no server listens the mixer is moved on without sounding: the blows passed over are
+// not struck, their rows leave the queue, and the next blow still falls on its exact sample.
+TEST(BellMixer, skippingPassesBlowsOverAndTheNextStillFallsOnItsSample) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 4);
+    const int rounds[] = {0, 1, 2, 3};
+    CBellMixer mixer;
+    mixer.Restart(timing);
+    for (int i = 0; i < CBellMixer::kRowCapacity; ++i)
+        ASSERT_TRUE(mixer.PushRow(rounds, 4));
+    std::vector<float> block(static_cast<std::size_t>(StrikeSample(timing, 1, 0)));
+    mixer.Render(block.data(), static_cast<int>(block.size())); // row 0 rings
+    ASSERT_GT(mixer.Sounding(), 0);
+    const std::int64_t skipTo = StrikeSample(timing, 200, 2) + 1; // just after a blow
+    mixer.SkipTo(skipTo);
+    EXPECT_EQ(mixer.Position(), skipTo);
+    EXPECT_EQ(mixer.Sounding(), 0);
+    EXPECT_EQ(mixer.BlowsStruck(), 4);
+    EXPECT_TRUE(mixer.PushRow(rounds, 4)); // the rows passed over have left the queue
+    mixer.SkipTo(skipTo - 100);            // never back
+    EXPECT_EQ(mixer.Position(), skipTo);
+
+    const std::int64_t next = StrikeSample(timing, 200, 3);
+    const std::vector<float> out = RenderAll(mixer, next - skipTo + 1, 7);
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        ASSERT_EQ(out[i], 0.0f) << i; // silence until the next blow...
+    EXPECT_NE(out.back(), 0.0f);      // ...which sounds on its own sample
+    EXPECT_EQ(mixer.BlowsStruck(), 5);
+}
+
 TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
     const StrikeTiming timing = MakeStrikeTiming(180, 1, 1);
     const int treble[] = {0};

@@ -1,12 +1,15 @@
 // The main window's bells with no sound server to be had: View > Sound and F4, the settings
 // dialog, the Speed controls, the one note in the status bar, and the braid still kept to the
-// peal's pace by the silent clock, paused and resumed on the beat.
+// peal's pace by the silent clock, paused and resumed on the beat. Then a server of the test's
+// own that is stopped and killed under the playing window: no frame waits on it, and when it
+// is back the bells are found again without F4, on one stream.
 #include "platform/bells/BellPlayer.h"
 #include "shell/CMyToolBar.h"
 #include "shell/CommandIds.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"
 #include "sound/StrikeTiming.h"
+#include "tests/bells/PrivatePulse.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QAction>
@@ -33,6 +36,7 @@ private slots:
     void pauseStopsTheClockAndGoingOnResumesWhereItStood();
     void speedControlsShowThePealsPaceAndComeBackAfter();
     void settingsDialogWritesTheSettings();
+    void aLostServerNeverHoldsTheWindowAndTheBellsComeBackWithIt();
 
 private:
     static std::string Setting(const char* name) {
@@ -50,6 +54,23 @@ private:
             QTest::qWait(20);
         }
         return m_frame->Bells().CurrentState() == platform::CBellPlayer::State::Silent;
+    }
+    // Frames every 20 ms until the bells are in `state`, or `limitMs`, and one frame more to
+    // show it; the longest frame kept.
+    bool FramesUntil(platform::CBellPlayer::State state, int limitMs, qint64* longestMs) {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_frame->Bells().CurrentState() != state && waited.elapsed() < limitMs)
+            TimedFrame(longestMs);
+        TimedFrame(longestMs);
+        return m_frame->Bells().CurrentState() == state;
+    }
+    void TimedFrame(qint64* longestMs) {
+        QElapsedTimer frame;
+        frame.start();
+        m_frame->OnFrame();
+        *longestMs = std::max(*longestMs, frame.elapsed());
+        QTest::qWait(20);
     }
 };
 
@@ -178,6 +199,57 @@ void SoundWindowTest::settingsDialogWritesTheSettings() {
     QCOMPARE(Setting("Handstroke Gap"), std::string("2"));
     QCOMPARE(Setting("Sound Volume"), std::string("35"));
     QCOMPARE(Setting("Sound"), std::string("0"));
+}
+
+void SoundWindowTest::aLostServerNeverHoldsTheWindowAndTheBellsComeBackWithIt() {
+    using State = platform::CBellPlayer::State;
+    testpulse::PrivatePulse pulse;
+    if (!pulse.Start())
+        QSKIP(pulse.Why().c_str());
+    const QByteArray otherServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QByteArray::fromStdString(pulse.Server()));
+    struct Restore {
+        QByteArray server;
+        ~Restore() { qputenv("PULSE_SERVER", server); }
+    } restore{otherServer};
+
+    QVERIFY(StartFrame(kSecondStartSettings + "Sound=1\n"));
+    qint64 longestMs = 0;
+    QVERIFY(FramesUntil(State::Playing, 10000, &longestMs));
+    QCOMPARE(pulse.BellsStreams(), 1);
+
+    // Stopped: the window goes on silently and says so once; continued: the bells are back,
+    // the note gone, one stream.
+    pulse.Pause();
+    QElapsedTimer stopped;
+    stopped.start();
+    QVERIFY(FramesUntil(State::Silent, 10000, &longestMs));
+    QVERIFY(m_frame->statusBar()->currentMessage().startsWith("No sound"));
+    while (stopped.elapsed() < 5000)
+        TimedFrame(&longestMs);
+    pulse.Continue();
+    QVERIFY(FramesUntil(State::Playing, 10000, &longestMs));
+    QVERIFY(m_frame->statusBar()->currentMessage().isEmpty());
+    QElapsedTimer asked; // connections closed while it slept go as it reads them
+    asked.start();
+    int streams = pulse.BellsStreams();
+    while (streams != 1 && asked.elapsed() < 10000) {
+        TimedFrame(&longestMs);
+        streams = pulse.BellsStreams();
+    }
+    QCOMPARE(streams, 1);
+
+    // Killed and started again: said again, and found again without F4.
+    pulse.Kill();
+    QVERIFY(FramesUntil(State::Silent, 10000, &longestMs));
+    QVERIFY(m_frame->statusBar()->currentMessage().startsWith("No sound"));
+    for (int k = 0; k < 50; ++k)
+        TimedFrame(&longestMs);
+    QVERIFY(pulse.Start());
+    QVERIFY(FramesUntil(State::Playing, 10000, &longestMs));
+    QCOMPARE(pulse.BellsStreams(), 1);
+    QVERIFY(m_frame->IsSoundOn());
+    QVERIFY2(longestMs < 250, qPrintable(QString("a frame took %1 ms").arg(longestMs)));
 }
 
 QTEST_MAIN(SoundWindowTest)

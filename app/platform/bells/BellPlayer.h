@@ -9,6 +9,12 @@
 // callbacks. With no server (no socket, refused, gone), the player is Silent and its clock runs
 // on the wall instead, at the same schedule, so the braid keeps the peal's pace without sound.
 //
+// A server lost while the bells are on (gone, or answering nothing for two seconds) is tried
+// again every second or two from the audio thread, and the bells sound again by themselves
+// from the blow the silent clock has reached. Before each try the old connection is closed
+// whole, which takes its stream with it even on a server that is not listening yet, so the
+// server never holds more than one stream of ours.
+//
 //   platform::CBellPlayer player;
 //   player.Start(timing, volume, nowNs);     // rounds from here
 //   player.PushRow(bells, 8);                // rows ahead of the clock
@@ -33,7 +39,7 @@ public:
 
     // Starts striking from rounds with `timing` at `volume` (0 … 1); `nowNs` on any steady
     // clock starts the silent clock. A stream already playing is replaced. The server named by
-    // `server` ("unix:/run/user/0/pulse/native"); empty: none, and the player is Silent.
+    // `server` ("unix:/run/user/0/pulse/native"); empty: none, and the player is Silent for good.
     void Start(const sound::StrikeTiming& timing, double volume, std::int64_t nowNs,
                const std::string& server);
     void Stop(); // Off: nothing plays, the stream is closed
@@ -51,7 +57,8 @@ public:
 
     State CurrentState() const;
 
-    // The sound server the beep would use: $PULSE_SERVER, else the user's socket if it exists.
+    // The sound server: $PULSE_SERVER, else the user's socket, whether or not a server listens
+    // there yet (one that starts later is found by the tries).
     static std::string DefaultServer();
 
 private:
