@@ -73,6 +73,30 @@ TEST_F(DefaultsTest, firstStartWritesEveryDefaultInOrder) {
     EXPECT_TRUE(frame.Entry("Beep").AsBool());
 }
 
+// Values set before the first start (the colours, from Colour Adjustment, or a hand-written
+// settings file) are kept; only the missing ones are filled in.
+TEST_F(DefaultsTest, firstStartKeepsValuesSetBeforeIt) {
+    m_store->Put(kWavelengthKey, "Bottom", RegistryValue::Text("470.000000"));
+    m_store->Put(kWavelengthKey, "gamma", RegistryValue::Text("1.8")); // any letter case
+    m_store->Put(kConfigKey, "Show Tenor", RegistryValue::Text("1"));
+    CRegistry frame;
+    OpenConfig(frame);
+    EXPECT_TRUE(ApplyDefaults(frame));
+    EXPECT_EQ(m_store->Get(kWavelengthKey, "Bottom"), RegistryValue::Text("470.000000"));
+    EXPECT_EQ(m_store->Get(kWavelengthKey, "Gamma"), RegistryValue::Text("1.8"));
+    EXPECT_EQ(m_store->Get(kWavelengthKey, "Top"), RegistryValue::Text("620.000000"));
+    EXPECT_EQ(m_store->Count(kWavelengthKey), 12u);
+    EXPECT_EQ(m_store->Get(kConfigKey, "Show Tenor"), RegistryValue::Text("1"));
+    EXPECT_EQ(m_store->Get(kConfigKey, "Show Treble"), RegistryValue::Text("1"));
+    EXPECT_EQ(m_store->Get(kConfigKey, "Defaults"), RegistryValue::Text("1"));
+    // The next start writes nothing.
+    m_store->Put(kConfigKey, "Beep", RegistryValue::Text("0"));
+    CRegistry next;
+    OpenConfig(next);
+    EXPECT_FALSE(ApplyDefaults(next));
+    EXPECT_EQ(m_store->Get(kConfigKey, "Beep"), RegistryValue::Text("0"));
+}
+
 struct DefaultsFlagCase {
     const char* label;      // how "Defaults" was left
     RegistryValue defaults; // its stored value

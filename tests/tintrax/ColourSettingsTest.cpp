@@ -3,9 +3,18 @@
 #include "tools/tintrax/core/ColourSettings.h"
 
 #include "platform/registry/MemoryRegistry.h"
+#include "platform/registry/SettingsRegistry.h"
 #include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/Registry.h"
 #include "shell/config/SettingText.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/tintrax/core/Chromaticity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -162,7 +171,7 @@ TEST_F(ColourStoreTest, ReadsAsTheBraidReads) {
     EXPECT_EQ(read.Get(Setting::Top), 600.0);
     EXPECT_EQ(read.Get(Setting::Gamma), 2.0);
     EXPECT_EQ(read.Get(Setting::WhiteY), 0.0);
-    EXPECT_EQ(read.Get(Setting::Intensity), 0.0); // missing
+    EXPECT_EQ(read.Get(Setting::Intensity), 1.23); // missing: the default a first start writes
     EXPECT_EQ(read.Colour(Highlight::Treble), 255u);
     EXPECT_EQ(read.Colour(Highlight::Tenor), 255u);
 }
@@ -174,13 +183,13 @@ TEST_F(ColourStoreTest, WritesOnlyWhatChangedAsTheProgramWritesIt) {
 
     ColourSettings edited = stored;
     edited.Set(Setting::Bottom, 450);
-    edited.Set(Setting::WhiteX, 0.3127);
+    edited.Set(Setting::WhiteX, 0.3);
     edited.Set(Setting::Intensity, stored.Get(Setting::Intensity) + 1e-9); // below "%f"
     edited.SetColour(Highlight::Tenor, 0x00123456);
-    EXPECT_EQ(WriteChangedSettings(edited, stored), 3);
+    EXPECT_EQ(WriteChangedSettings(edited, stored).values, 3);
 
     EXPECT_EQ(Get(kWavelengthKey, "Bottom"), RegistryValue::Text("450.000000"));
-    EXPECT_EQ(Get(kWavelengthKey, "White X"), RegistryValue::Text("0.312700"));
+    EXPECT_EQ(Get(kWavelengthKey, "White X"), RegistryValue::Text("0.300000"));
     EXPECT_EQ(Get(kConfigKey, "Tenor Colour"), RegistryValue::Text("1193046"));
     // Untouched values keep their own form; unchanged ones are not written at all.
     EXPECT_EQ(Get(kWavelengthKey, "Top"), RegistryValue::Text("620"));
@@ -192,15 +201,40 @@ TEST_F(ColourStoreTest, WritesOnlyWhatChangedAsTheProgramWritesIt) {
     const ColourSettings reread = ReadColourSettings();
     EXPECT_EQ(reread.Get(Setting::Bottom), 450.0);
     EXPECT_EQ(reread.Colour(Highlight::Tenor), 0x00123456u);
-    EXPECT_EQ(WriteChangedSettings(reread, reread), 0);
+    EXPECT_EQ(WriteChangedSettings(reread, reread).values, 0);
 }
 
 TEST_F(ColourStoreTest, ReadOnlyStoreWritesNothingAndDoesNotFail) {
     m_store->m_bFailWrites = true;
     ColourSettings edited = DefaultColourSettings();
+    edited.Set(Setting::Bottom, 470);
     WriteChangedSettings(edited, ColourSettings());
     EXPECT_EQ(m_store->Count(kWavelengthKey), 0u);
-    EXPECT_EQ(ReadColourSettings(), ColourSettings());
+    EXPECT_EQ(ReadColourSettings(), DefaultColourSettings());
+}
+
+// Before Vantrel's first start nothing is stored: the tool shows the defaults the first start
+// will write, and a value set then is kept by that first start rather than written over.
+TEST_F(ColourStoreTest, BeforeTheFirstStartDefaultsShowAndWhatIsSetIsKept) {
+    const ColourSettings fresh = ReadColourSettings();
+    EXPECT_EQ(fresh, DefaultColourSettings());
+    EXPECT_EQ(fresh.Get(Setting::Bottom), 460.0);
+    EXPECT_EQ(fresh.Get(Setting::WhiteY), 0.3291);
+    for (const WavelengthDefault& value : WavelengthDefaults()) // one table for both
+        EXPECT_NE(value.value, 0.0) << value.name;
+
+    ColourSettings edited = fresh;
+    edited.Set(Setting::Bottom, 470);
+    EXPECT_EQ(WriteChangedSettings(edited, fresh).values, 1);
+
+    CRegistry config; // as the main window opens it on its first start
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+    EXPECT_TRUE(ApplyDefaults(config));
+    EXPECT_EQ(Get(kWavelengthKey, "Bottom"), RegistryValue::Text("470.000000"));
+    EXPECT_EQ(Get(kWavelengthKey, "Top"), RegistryValue::Text("620.000000"));
+    EXPECT_EQ(m_store->Count(kWavelengthKey), 12u);
+    EXPECT_EQ(ReadColourSettings(), edited);
 }
 
 TEST_F(ColourStoreTest, HighlightsShownFollowTheConfig) {
@@ -210,6 +244,69 @@ TEST_F(ColourStoreTest, HighlightsShownFollowTheConfig) {
     const HighlightsShown shown = ReadHighlightsShown();
     EXPECT_TRUE(shown.treble);
     EXPECT_FALSE(shown.tenor);
+}
+
+// The real settings file in a folder that cannot take it: nothing is written, and the reason
+// says why, rather than a count of values that never arrived.
+class ColourSettingsFolderTest : public ::testing::Test {
+protected:
+    // The settings' folder is `folder` until the test ends.
+    static void UseConfigFolder(const std::string& folder) {
+        QStandardPaths::setTestModeEnabled(true);
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(folder));
+    }
+    void TearDown() override {
+        UseConfigFolder(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
+    }
+
+    platform::ScopedRegistryBackend m_real{nullptr}; // the real store
+};
+
+TEST_F(ColourSettingsFolderTest, readOnlyFolderWritesNothingAndSaysWhy) {
+    SmallDisk disk(SmallDisk::ReadOnly, 0, [](const std::string& folder) {
+        QDir().mkpath(QString::fromStdString(folder) + "/Qerano");
+        QFile file(QString::fromStdString(folder) + "/Qerano/Vantrel.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[Wavelength]\nBottom=455.000000\n");
+    });
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    UseConfigFolder(disk.Path());
+    const ColourSettings stored = ReadColourSettings();
+    EXPECT_EQ(stored.Get(Setting::Bottom), 455.0);
+    ColourSettings edited = stored;
+    edited.Set(Setting::Bottom, 470);
+    const SettingsWritten result = WriteChangedSettings(edited, stored);
+    EXPECT_EQ(result.values, 0);
+    EXPECT_EQ(result.error, "the settings folder is read-only");
+    // The failure was this write's: it is not told again.
+    EXPECT_EQ(platform::TakeSettingsWriteError(), "");
+}
+
+TEST_F(ColourSettingsFolderTest, fullDiskWritesNothingAndSaysWhy) {
+    SmallDisk disk(SmallDisk::Full, 16 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const QString file = QString::fromStdString(disk.Path()) + "/Qerano/Vantrel.conf";
+    QDir().mkpath(QString::fromStdString(disk.Path()) + "/Qerano");
+    {
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Wavelength]\nBottom=455.000000\n");
+    }
+    disk.Fill();
+    UseConfigFolder(disk.Path());
+    ColourSettings edited = ReadColourSettings();
+    const ColourSettings stored = edited;
+    edited.Set(Setting::Bottom, 470);
+    const SettingsWritten result = WriteChangedSettings(edited, stored);
+    EXPECT_EQ(result.values, 0);
+    EXPECT_EQ(result.error, "the disk holding the settings is full");
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), QByteArray("[Wavelength]\nBottom=455.000000\n")); // kept
 }
 
 } // namespace

@@ -5,15 +5,19 @@
 #include "colour/SpectralColour.h"
 #include "shell/config/ConfigKeys.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/tintrax/BandPreview.h"
 #include "tools/tintrax/ChromaticityDiagram.h"
 #include "tools/tintrax/core/Chromaticity.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -70,6 +74,8 @@ private slots:
     void applyWritesStoreAndMainWindowRebuildsInNewColours();
     void applyAsIDragWritesWithoutApply();
     void applyWithoutVantrelSaysSo();
+    void freshSettingsShowTheDefaultsAndTheFirstStartKeepsWhatWasApplied();
+    void readOnlySettingsFolderWritesNothingAndSaysSo();
 
 private:
     // A store holding `settings`, and the window opened on it, shown.
@@ -358,6 +364,63 @@ void ColourWindowTest::applyWithoutVantrelSaysSo() {
     QCOMPARE(applied.at(0).at(1).toBool(), false);
     QVERIFY(m_window->Status().text().contains("no running Vantrel"));
     QCOMPARE(StoredText(kWavelengthKey, "Intensity"), std::string("1.000000"));
+}
+
+// Before Vantrel ever started: the window shows the defaults, not zeros and a black preview,
+// and the first start that follows keeps what was applied.
+void ColourWindowTest::freshSettingsShowTheDefaultsAndTheFirstStartKeepsWhatWasApplied() {
+    QVERIFY(OpenWindow(std::string())); // an empty settings file: nothing stored
+    QCOMPARE(m_window->Start(), DefaultColourSettings());
+    QCOMPARE(m_window->Editor(Setting::Bottom)->value(), 460.0);
+    QCOMPARE(m_window->Editor(Setting::WhiteY)->value(), 0.3291);
+    for (Setting s : {Setting::Bottom, Setting::Top, Setting::Intensity, Setting::Gamma})
+        QVERIFY2(m_window->Warnings(s).isEmpty(), qPrintable(m_window->Warnings(s)));
+    const std::vector<ColourRef>& bands = m_window->Preview().Bands();
+    QVERIFY(std::none_of(bands.begin(), bands.end(), [](ColourRef c) { return c == 0; }));
+
+    m_window->Editor(Setting::Bottom)->setValue(470);
+    QSignalSpy applied(m_window.get(), &CColourWindow::applied);
+    m_window->Apply();
+    QVERIFY(applied.wait(5000));
+    QCOMPARE(applied.at(0).at(0).toInt(), 1);
+    QCOMPARE(StoredText(kWavelengthKey, "Bottom"), std::string("470.000000"));
+
+    // Vantrel's first start: the main window writes its defaults around the value applied.
+    auto frame = std::make_unique<CMainFrame>(BundledMethodDir());
+    QCOMPARE(StoredText(kConfigKey, "Defaults"), std::string("1"));
+    QCOMPARE(StoredText(kWavelengthKey, "Bottom"), std::string("470.000000"));
+    QCOMPARE(StoredText(kWavelengthKey, "Top"), std::string("620.000000"));
+    frame.reset();
+    m_window.reset();
+    QCOMPARE(CColourWindow().Start().Get(Setting::Bottom), 470.0);
+}
+
+// A settings folder that cannot be written: the status says so, nothing counts as written,
+// and the edit stays to be applied again.
+void ColourWindowTest::readOnlySettingsFolderWritesNothingAndSaysSo() {
+    SmallDisk disk(SmallDisk::ReadOnly, 0, [](const std::string& folder) {
+        QDir().mkpath(QString::fromStdString(folder) + "/Qerano");
+        QFile file(QString::fromStdString(folder) + "/Qerano/Vantrel.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kPlainBands.c_str());
+    });
+    if (!disk.Mounted())
+        QSKIP(disk.Why().c_str());
+    m_store = std::make_unique<TempConfigDir>(); // the real store, then pointed at the disk
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(disk.Path()));
+    m_window = std::make_unique<CColourWindow>();
+    QCOMPARE(m_window->Start().Get(Setting::Top), 620.0);
+    m_window->Editor(Setting::Bottom)->setValue(470);
+    QSignalSpy applied(m_window.get(), &CColourWindow::applied);
+    m_window->Apply();
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.at(0).at(0).toInt(), 0);
+    QCOMPARE(m_window->Status().text(),
+             QStringLiteral("Nothing was written: the settings folder is read-only."));
+    QVERIFY(m_window->findChild<QPushButton*>("apply")->isEnabled()); // still to be applied
+    m_window.reset();
+    m_store.reset(); // back to a folder of its own before the disk goes
 }
 
 QTEST_MAIN(ColourWindowTest)

@@ -1,9 +1,12 @@
 // The Zelq Test window on the offscreen platform: a typed method shows its notation and lead
 // head, an error its code, message and place, the stages table agrees with the zelq tool, and
-// files are read safely and written atomically.
+// files are read safely and written atomically, a save that fails keeps the old file and says
+// so, and a file the editor cannot show whole and as it is opens read-only.
 
+#include "common/SafeFiles.h"
 #include "platform/bus/MessageBus.h"
 #include "res/Messages.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempConfig.h"
 #include "tools/zelq-test/CZelqEditor.h"
 #include "tools/zelq-test/CZelqTestWindow.h"
@@ -20,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,7 +80,8 @@ class ZelqTestWindowTest : public QObject {
     std::unique_ptr<TempConfigDir> m_config;
     std::unique_ptr<CZelqTestWindow> m_window;
     QTemporaryDir m_files;
-    int m_nAsked = 0; // questions about unsaved changes
+    int m_nAsked = 0;           // questions about unsaved changes
+    QStringList m_saveFailures; // messages telling that a save failed
 
     // Types `text` in place of the editor's and waits for the run after the typing pause.
     void TypeText(const QString& text) {
@@ -93,6 +98,13 @@ class ZelqTestWindowTest : public QObject {
         QCOMPARE(editor.toPlainText(), text);
     }
 
+    // A typed space, as a person would add one at the end of the text.
+    void TypeSpaceAtEnd() {
+        CZelqEditor& editor = m_window->Editor();
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClick(&editor, Qt::Key_Space);
+    }
+
 private slots:
     void init() {
         m_config = std::make_unique<TempConfigDir>();
@@ -103,11 +115,14 @@ private slots:
             ++m_nAsked;
             return static_cast<int>(QMessageBox::Discard);
         };
+        m_saveFailures.clear();
+        m_window->m_tellSaveFailed = [this](const QString& message) { m_saveFailures << message; };
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void cleanup() {
+        files::testing::FailWritesAfter(-1);
         m_window.reset();
         m_config.reset();
     }
@@ -307,6 +322,162 @@ private slots:
         QVERIFY(m_window->Result().ok);
         QVERIFY(m_window->windowTitle().contains(QLatin1String("long.zelq")));
         QVERIFY(!m_window->isWindowModified());
+        QVERIFY(m_window->ReadOnly()); // not all of it is shown: never saved over
+    }
+
+    // The write fails on a real full disk: the temporary file is removed, the method file keeps
+    // every byte, the text stays unsaved, and both the status bar and a message say why.
+    void save_onAFullDisk_keepsTheOldFileAndSaysSo() {
+        SmallDisk disk(SmallDisk::Full, 16 * 1024);
+        if (!disk.Mounted())
+            QSKIP(disk.Why().c_str());
+        const QString path = QString::fromStdString(disk.Path()) + QStringLiteral("/m.zelq");
+        const QByteArray old = kPlainBob.toUtf8().repeated(20);
+        QVERIFY(WriteAll(path, old));
+        QVERIFY(m_window->OpenFile(path));
+        disk.Fill();
+        TypeSpaceAtEnd();
+        QVERIFY(m_window->isWindowModified());
+        QVERIFY(!m_window->Save());
+        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(QDir(QString::fromStdString(disk.Path())).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("filler"), QStringLiteral("m.zelq")}));
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_saveFailures.size(), 1);
+        QVERIFY2(m_saveFailures[0].contains(QLatin1String("No space left on device")),
+                 qPrintable(m_saveFailures[0]));
+        QVERIFY(m_saveFailures[0].contains(QLatin1String("unchanged")));
+        QCOMPARE(m_window->statusBar()->currentMessage(), m_saveFailures[0]);
+        QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("Saved")));
+    }
+
+    // A write that fails part-way through the text leaves the old file whole as well.
+    void save_failingMidFile_keepsTheOldFile() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mid.zelq"));
+        QVERIFY(WriteAll(path, "old text"));
+        QVERIFY(m_window->OpenFile(path));
+        TypeText(kPlainBob);
+        files::testing::FailWritesAfter(kPlainBob.size() / 2);
+        QVERIFY(!m_window->SaveTo(path));
+        files::testing::FailWritesAfter(-1);
+        QCOMPARE(ReadAll(path), QByteArray("old text"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("mid.zelq")});
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_saveFailures.size(), 1);
+        // Once the disk takes it, the same file saves.
+        QVERIFY(m_window->Save());
+        QCOMPARE(ReadAll(path), kPlainBob.toUtf8());
+    }
+
+    // Files the editor shows whole and as they are: saved without an edit, the bytes come back
+    // unchanged, line ends and all; an edit keeps the file's line ends.
+    void open_thenSave_givesTheFileBackByteForByte_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray method = "@(\"Kept\", 2, ~, 1) 'x' .\n{ a note }\n";
+        QTest::newRow("LF") << method;
+        QTest::newRow("CRLF") << QByteArray(method).replace("\n", "\r\n");
+        QTest::newRow("no final line end") << method.chopped(1);
+        QTest::newRow("accents and no-break spaces") << QByteArray(
+            "@(\"Kept\", 2, ~, 1) 'x' .\n{ Grandsire\xC2\xA0Triples, caf\xC3\xA9 }\n");
+        QByteArray full = method;
+        full += QByteArray(32767 - full.size() - 1, '#') + "\n";
+        QTest::newRow("exactly 32,767 bytes") << full;
+    }
+
+    void open_thenSave_givesTheFileBackByteForByte() {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_files.filePath(QStringLiteral("kept.zelq"));
+        QVERIFY(WriteAll(path, bytes));
+        QVERIFY(m_window->OpenFile(path));
+        QVERIFY(!m_window->ReadOnly());
+        QVERIFY(m_window->Notice().isHidden());
+        QVERIFY(m_window->SaveAction().isEnabled());
+        QVERIFY(m_window->SaveTo(path));
+        QCOMPARE(ReadAll(path), bytes);
+        // An edit at the start: every line end stays as the file had it.
+        m_window->Editor().moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&m_window->Editor(), QStringLiteral("{x}"));
+        QTest::keyClick(&m_window->Editor(), Qt::Key_Return);
+        QVERIFY(m_window->Save());
+        const QByteArray lineEnd = bytes.contains("\r\n") ? "\r\n" : "\n";
+        QCOMPARE(ReadAll(path), "{x}" + lineEnd + bytes);
+    }
+
+    // Files the editor cannot show whole and as they are open read-only, with a notice of what
+    // is not shown, and are never saved over, by their own name or another; Save As to a new
+    // file writes the text shown.
+    void open_fileNotShownAsItIs_isReadOnly_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("notice"); // part of the notice
+        QTest::addColumn<int>("shown");      // characters in the editor
+        const QByteArray method = "@(\"Odd\", 2, ~, 1) 'x' .\n";
+        QByteArray longFile = method + QByteArray(50369 - method.size(), '#');
+        QTest::newRow("50,369 bytes")
+            << longFile << "longer than 32,767 bytes; only its first 32,767 bytes are shown"
+            << 32767;
+        QTest::newRow("zero byte") << method + QByteArray("{ after", 7) + '\0' + "hidden }\n"
+                                   << "holds a zero byte" << int(method.size()) + 7;
+        QTest::newRow("Latin-1") << method + "{ caf\xE9 }\n"
+                                 << "not UTF-8" << int(method.size()) + 9;
+        QTest::newRow("CR line ends") << QByteArray(method).replace('\n', '\r') + "{ x }\r"
+                                      << "CR line ends" << int(method.size()) + 6;
+        QTest::newRow("mixed line ends") << QByteArray(method).replace("\n", "\r\n") + "{ x }\n"
+                                         << "mixes CR and LF" << int(method.size()) + 6;
+        QTest::newRow("paragraph separator")
+            << method + "{ a\xE2\x80\xA9"
+                        "b }\n"
+            << "cannot keep every character" << int(method.size()) + 8;
+    }
+
+    void open_fileNotShownAsItIs_isReadOnly() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, notice);
+        QFETCH(int, shown);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("odd.zelq"));
+        const QString other = folder.filePath(QStringLiteral("other-name.zelq"));
+        QVERIFY(WriteAll(path, bytes));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()),
+                 0);
+        QVERIFY(m_window->OpenFile(path));
+        QVERIFY(m_window->Result().ok); // the text shown still runs
+        QCOMPARE(m_window->Editor().toPlainText().size(), shown);
+        QVERIFY(m_window->ReadOnly());
+        QVERIFY(m_window->Editor().isReadOnly());
+        QVERIFY(!m_window->SaveAction().isEnabled());
+        QVERIFY(!m_window->Notice().isHidden());
+        QVERIFY2(m_window->Notice().text().startsWith(QLatin1String("Opened read-only: ")) &&
+                     m_window->Notice().text().contains(notice),
+                 qPrintable(m_window->Notice().text()));
+        // Typing changes nothing; Save, by either name, writes nothing.
+        TypeSpaceAtEnd();
+        QVERIFY(!m_window->isWindowModified());
+        m_window->Editor().document()->setModified(true); // as if changed some other way
+        for (const QString& name : {path, other}) {
+            QVERIFY(!m_window->SaveTo(name));
+            QCOMPARE(ReadAll(path), bytes);
+        }
+        QVERIFY(!m_window->Save());
+        QCOMPARE(ReadAll(path), bytes);
+        QCOMPARE(m_saveFailures.size(), 3);
+        QVERIFY(m_saveFailures[0].contains(QLatin1String("read-only")));
+        // Save As to a new file writes the text shown, which may then be edited.
+        const QString copy = folder.filePath(QStringLiteral("copy.zelq"));
+        QVERIFY(m_window->SaveTo(copy));
+        QCOMPARE(QString::fromUtf8(ReadAll(copy)), m_window->Editor().toPlainText());
+        QVERIFY(!m_window->ReadOnly());
+        QVERIFY(m_window->Notice().isHidden());
+        QVERIFY(!m_window->Editor().isReadOnly());
+        QCOMPARE(ReadAll(path), bytes);
+        // A new text is editable too.
+        QVERIFY(m_window->OpenFile(path));
+        QVERIFY(m_window->ReadOnly());
+        m_window->Editor().document()->setModified(false);
+        m_window->OnNew();
+        QVERIFY(!m_window->ReadOnly());
+        QVERIFY(m_window->SaveAction().isEnabled());
     }
 
     void drop_opensAZelqFile_afterAsking() {

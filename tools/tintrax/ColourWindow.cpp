@@ -307,7 +307,16 @@ void CColourWindow::RestoreDefaults() {
 
 void CColourWindow::Apply() {
     m_dragApply.stop();
-    const int written = WriteChangedSettings(m_edited, m_stored);
+    const SettingsWritten result = WriteChangedSettings(m_edited, m_stored);
+    if (!result.error.empty()) {
+        // The edits stay unapplied, so Apply can be tried again once the folder is fixed; a
+        // running Vantrel has nothing new to read.
+        m_status->setText(
+            QStringLiteral("Nothing was written: %1.").arg(QString::fromStdString(result.error)));
+        emit applied(0, false);
+        return;
+    }
+    const int written = result.values;
     m_stored = m_edited;
     OnEdited();
     const QString what = written == 1 ? QStringLiteral("1 value written")

@@ -47,12 +47,14 @@ public slots:
     void SetHighlightColour(Highlight highlight, ColourRef colour);
     void ChoosePreset(int index); // one of ColourPresets()
     void SetBells(int bells);     // bells in the preview
-    void Apply();                 // writes what changed, then asks Vantrel to rebuild
-    void Revert();                // the values found at start
-    void RestoreDefaults();       // the values of a first start
+    void Apply();  // writes what changed, then asks Vantrel to rebuild; says when it could not
+    void Revert(); // the values found at start
+    void RestoreDefaults(); // the values of a first start
 
 signals:
-    void applied(int written, bool vantrelAnswered); // after Apply's message was answered
+    // After Apply's message was answered; at once, with 0 and false, when nothing could be
+    // written (the status line says why).
+    void applied(int written, bool vantrelAnswered);
 
 private:
     static std::size_t Index(Setting setting) { return static_cast<std::size_t>(setting); }

@@ -1,6 +1,7 @@
 #include "tools/zelq-test/CZelqTestWindow.h"
 
 #include "common/MethodFile.h"
+#include "common/SafeFiles.h"
 #include "notation/PlaceNotation.h"
 #include "platform/drawing/SurfaceImage.h"
 #include "res/Messages.h"
@@ -25,7 +26,6 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -35,6 +35,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +87,9 @@ CZelqTestWindow::CZelqTestWindow(QWidget* parent) : QMainWindow(parent) {
         return static_cast<int>(QMessageBox::question(
             this, tr("Zelq Test"), tr("The method has unsaved changes. Save them first?"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save));
+    };
+    m_tellSaveFailed = [this](const QString& message) {
+        QMessageBox::warning(this, tr("Zelq Test"), message);
     };
     m_pEditor->setPlainText(QString::fromLatin1(kNewMethod));
     m_pEditor->document()->setModified(false);
@@ -181,8 +186,21 @@ void CZelqTestWindow::setupPanes() {
     resultsLayout->addWidget(m_pNotation);
     resultsLayout->addWidget(details, 1);
 
+    // Above the editor, shown only for a file opened read-only: what of it is not shown.
+    m_pNotice = new QLabel;
+    m_pNotice->setObjectName(QStringLiteral("readOnlyNotice"));
+    m_pNotice->setWordWrap(true);
+    m_pNotice->setStyleSheet(
+        QStringLiteral("background-color: #fff1c2; color: #4a3600; padding: 4px;"));
+    m_pNotice->hide();
+    auto* editorPane = new QWidget;
+    auto* editorLayout = new QVBoxLayout(editorPane);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(m_pNotice);
+    editorLayout->addWidget(m_pEditor, 1);
+
     auto* splitter = new QSplitter;
-    splitter->addWidget(m_pEditor);
+    splitter->addWidget(editorPane);
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -433,6 +451,8 @@ void CZelqTestWindow::OnNew() {
         return;
     m_pEditor->setPlainText(QString::fromLatin1(kNewMethod));
     m_pEditor->document()->setModified(false);
+    m_lineEnds = zelqtest::LineEnds::Lf;
+    ShowReadOnly(QString(), {});
     SetFile(QString());
     RunNow();
 }
@@ -448,28 +468,91 @@ void CZelqTestWindow::OnOpen() {
 }
 
 bool CZelqTestWindow::OpenFile(const QString& path) {
+    // One byte past the loader's limit tells a longer file from one of exactly that length.
+    constexpr std::size_t kLimit = CPlaceNotation::kMaxFileBytes;
     std::string bytes;
-    if (!ReadFileStart(QFile::encodeName(path).toStdString(), CPlaceNotation::kMaxFileBytes,
-                       bytes)) {
+    if (!ReadFileStart(QFile::encodeName(path).toStdString(), kLimit + 1, bytes)) {
         const QString message = FromBytes(std::string(res::ZelqMessage(res::kUnreadableFileError)));
         statusBar()->showMessage(tr("%1 %2").arg(message, path), 8000);
         return false;
     }
-    m_pEditor->setPlainText(FromBytes(bytes.substr(0, bytes.find('\0'))));
+    const zelqtest::MethodText text = zelqtest::ShowMethodText(bytes, kLimit);
+    m_pEditor->setPlainText(FromBytes(text.text));
     m_pEditor->document()->setModified(false);
-    SetFile(QFileInfo(path).absoluteFilePath());
+    m_lineEnds = text.lineEnds;
+    std::vector<std::string> reasons = text.notShown;
+    // The editor keeps a few characters its own way (a paragraph separator becomes a line
+    // end); only a text that gives the file back byte for byte may be saved over it.
+    if (reasons.empty() && EditorBytes() != bytes)
+        reasons.push_back("the editor cannot keep every character of it as it is");
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    ShowReadOnly(reasons.empty() ? QString() : absolute, reasons);
+    SetFile(absolute);
     RunNow();
     return true;
 }
 
+void CZelqTestWindow::ShowReadOnly(const QString& path, const std::vector<std::string>& reasons) {
+    m_readOnlyFile = path;
+    const bool readOnly = !path.isEmpty();
+    m_pEditor->setReadOnly(readOnly);
+    m_pSaveAction->setEnabled(!readOnly);
+    if (!readOnly) {
+        m_pNotice->hide();
+        m_pNotice->clear();
+        return;
+    }
+    QStringList why;
+    for (const std::string& reason : reasons)
+        why << FromBytes(reason);
+    m_pNotice->setText(tr("Opened read-only: %1. It is never saved over; Save As writes the "
+                          "text shown to another file.")
+                           .arg(why.join(QStringLiteral("; "))));
+    m_pNotice->show();
+}
+
+bool CZelqTestWindow::IsReadOnlyFile(const QString& path) const {
+    if (m_readOnlyFile.isEmpty())
+        return false;
+    // By any name: a link or another path to the same file is the same file.
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(path).constData(), &a) == 0 &&
+        ::stat(QFile::encodeName(m_readOnlyFile).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return QFileInfo(path).absoluteFilePath() == m_readOnlyFile;
+}
+
+std::string CZelqTestWindow::EditorBytes() const {
+    // The raw text keeps no-break spaces, which the plain text turns into spaces.
+    QString text = m_pEditor->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const QByteArray utf8 = text.toUtf8();
+    return zelqtest::FileBytes(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), m_lineEnds);
+}
+
 bool CZelqTestWindow::SaveTo(const QString& path) {
-    QSaveFile file(path);
-    const QByteArray bytes = m_pEditor->toPlainText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        statusBar()->showMessage(tr("Could not save %1: %2").arg(path, file.errorString()), 8000);
+    QString why;
+    if (IsReadOnlyFile(path)) {
+        why = tr("it is open read-only, as the editor does not show it whole and as it is");
+    } else {
+        files::CFileWriter writer;
+        if (!writer.Open(QFile::encodeName(path).toStdString()) || !writer.Write(EditorBytes()) ||
+            !writer.Commit())
+            why = writer.Error().empty() ? tr("it could not be written")
+                                         : QString::fromStdString(writer.Error());
+    }
+    if (!why.isEmpty()) {
+        const QString message =
+            tr("Could not save %1: %2. The file on disk is unchanged.").arg(path, why);
+        statusBar()->showMessage(message); // stays until something else is shown
+        m_tellSaveFailed(message);
         return false;
     }
     m_pEditor->document()->setModified(false);
+    ShowReadOnly(QString(), {}); // the file now holds exactly the text shown
     SetFile(QFileInfo(path).absoluteFilePath());
     statusBar()->showMessage(tr("Saved %1.").arg(path), 4000);
     return true;
@@ -480,8 +563,10 @@ bool CZelqTestWindow::Save() {
 }
 
 bool CZelqTestWindow::SaveAs() {
+    // A file open read-only is never the one offered: it cannot be saved over.
+    const QString start = ReadOnly() ? QFileInfo(m_path).absolutePath() : m_path;
     QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Method"), m_path, tr("Zelq methods (*.zelq)"));
+        QFileDialog::getSaveFileName(this, tr("Save Method"), start, tr("Zelq methods (*.zelq)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

@@ -5,6 +5,7 @@
 // work is done by CMethodBench; this class lays out widgets, keeps the file and forwards.
 
 #include "tools/zelq-test/core/MethodBench.h"
+#include "tools/zelq-test/core/MethodText.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -32,10 +33,15 @@ public:
     explicit CZelqTestWindow(QWidget* parent = nullptr);
     ~CZelqTestWindow() override;
 
-    // Opens the method file at `path` with Vantrel's own reader (32,767 bytes at most; FIFOs,
-    // devices and directories refused at once). False, with the text unchanged, when it cannot.
+    // Opens the method file at `path` with Vantrel's own reader (FIFOs, devices and
+    // directories refused at once). False, with the text unchanged, when it cannot. A file the
+    // editor cannot show whole and as it is (longer than 32,767 bytes, a zero byte, not UTF-8,
+    // mixed line ends) opens read-only, with the notice above the editor saying what is not
+    // shown; it is never saved over.
     bool OpenFile(const QString& path);
-    // Writes the text to `path` atomically; false when it could not be written.
+    // Writes the text to `path` atomically, with the file's own line ends; false when it
+    // could not be written, with the old file kept, the text still modified, and the reason in
+    // the status bar and a message.
     bool SaveTo(const QString& path);
     bool Save();   // to the current file, or asks for one; false when not saved
     bool SaveAs(); // asks for a file
@@ -47,12 +53,17 @@ public:
 
     // Asked before unsaved changes are discarded: Save, Discard or Cancel. Tests replace it.
     std::function<int()> m_askDiscard;
+    // Tells that a save failed, with the words given. Tests replace it.
+    std::function<void(const QString&)> m_tellSaveFailed;
 
     CZelqEditor& Editor() { return *m_pEditor; }
     QSpinBox& StageBox() { return *m_pStage; }
     QSpinBox& TableFrom() { return *m_pTableFrom; }
     QSpinBox& TableTo() { return *m_pTableTo; }
-    QLabel& Status() { return *m_pStatus; }             // the stage rung, or the error
+    QLabel& Status() { return *m_pStatus; } // the stage rung, or the error
+    QLabel& Notice() { return *m_pNotice; } // above the editor: why the file is read-only
+    bool ReadOnly() const { return !m_readOnlyFile.isEmpty(); } // a file not shown as it is
+    QAction& SaveAction() { return *m_pSaveAction; }
     QPlainTextEdit& Notation() { return *m_pNotation; } // the place notation
     QLabel& LeadSummary() { return *m_pLeadSummary; }
     QTableWidget& Rows() { return *m_pRows; }
@@ -91,10 +102,14 @@ private:
     void FillNextStageRow();                // one row per turn of the event loop
     void OnStatusLink(const QString& link); // the error's place, clicked
     int TextPosition(int byteOffset) const; // a byte offset of the UTF-8 text → QString index
+    std::string EditorBytes() const;        // the text as the file's bytes
+    void ShowReadOnly(const QString& path, const std::vector<std::string>& reasons);
+    bool IsReadOnlyFile(const QString& path) const; // the file opened read-only, by any name
 
     CZelqEditor* m_pEditor = nullptr;
     QSpinBox* m_pStage = nullptr;
     QLabel* m_pStatus = nullptr;
+    QLabel* m_pNotice = nullptr;
     QPlainTextEdit* m_pNotation = nullptr;
     QLabel* m_pLeadSummary = nullptr;
     QTableWidget* m_pRows = nullptr;
@@ -117,4 +132,6 @@ private:
     int m_nTableNext = 1;                // the stage of the next table row
     int m_nTableTo = 0;                  // the table's last stage
     QString m_path;                      // the current file; empty for a new text
+    QString m_readOnlyFile;              // a file opened read-only; empty when editable
+    zelqtest::LineEnds m_lineEnds = zelqtest::LineEnds::Lf; // of the current file
 };

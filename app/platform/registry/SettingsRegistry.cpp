@@ -5,10 +5,15 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -170,6 +175,43 @@ QString UserSettingsFile() {
     return configDir + QStringLiteral("/Qerano/Vantrel.conf");
 }
 
+// The first write failure since TakeSettingsWriteError last asked; empty when none.
+std::string& WriteError() {
+    static std::string error;
+    return error;
+}
+
+// Why the settings file `fileName` could not be written, in words, found after the fact.
+std::string WhyNotWritten(const QString& fileName) {
+    QFileInfo folder(QFileInfo(fileName).absolutePath());
+    while (!folder.exists() && !folder.isRoot()) // the nearest folder that is there
+        folder = QFileInfo(folder.absolutePath());
+    const QByteArray path = QFile::encodeName(folder.absoluteFilePath());
+    if (::access(path.constData(), W_OK) != 0)
+        return errno == EROFS ? "the settings folder is read-only"
+                              : "the settings folder may not be written";
+    struct statvfs disk {};
+    if (::statvfs(path.constData(), &disk) == 0 && disk.f_bavail == 0)
+        return "the disk holding the settings is full";
+    if (QFileInfo(fileName).exists() &&
+        ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
+        return "the settings file is read-only";
+    return "the settings file could not be written";
+}
+
+void NoteWriteFailed(const std::string& why) {
+    if (WriteError().empty())
+        WriteError() = why;
+}
+
+// After a sync: a failure is noted with its reason.
+bool Synced(const QSettings& settings) {
+    if (settings.status() == QSettings::NoError)
+        return true;
+    NoteWriteFailed(WhyNotWritten(settings.fileName()));
+    return false;
+}
+
 class SettingsKey;
 
 // Writes held back while a ScopedSettingsBatch lives. QSettings objects on one file share its
@@ -194,9 +236,12 @@ public:
     }
 
     // Writes what this key holds back (and, with it, everything else on the file).
-    void SyncHeld() { m_settings->sync(); }
+    void SyncHeld() {
+        m_settings->sync();
+        Synced(*m_settings);
+    }
 
-    SettingsKey(const QString& group, bool writable) {
+    SettingsKey(const QString& group, bool writable) : m_bOpenedWritable(writable) {
         const QString fileName = UserSettingsFile();
         const QFileInfo info(fileName);
         if (info.exists() && !info.isFile()) {
@@ -226,6 +271,7 @@ public:
 
     LONG Set(const std::string& name, const RegistryValue& value) override {
         if (!m_bWritable) {
+            NoteRefused();
             return ERROR_ACCESS_DENIED;
         }
         std::optional<QString> key = KeyOfName(name);
@@ -240,6 +286,7 @@ public:
 
     LONG Delete(const std::string& name) override {
         if (!m_bWritable) {
+            NoteRefused();
             return ERROR_ACCESS_DENIED;
         }
         QStringList same = KeysNamed(name);
@@ -280,12 +327,21 @@ private:
             return ERROR_SUCCESS;
         }
         m_settings->sync();
-        return m_settings->status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return Synced(*m_settings) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    }
+
+    // A key opened for writing that refuses: the file could not be read, or is no file.
+    void NoteRefused() {
+        if (m_bOpenedWritable)
+            NoteWriteFailed(m_settings ? "the settings file could not be read, so it is not "
+                                         "written over"
+                                       : "the settings file is not a regular file");
     }
 
     std::unique_ptr<QSettings> m_settings; // the user's settings in the key's group; none when
                                            // the file's place holds no regular file
     bool m_bWritable = false;              // opened for writing, on a file that may be written
+    bool m_bOpenedWritable = false;        // opened for writing
 };
 
 } // namespace
@@ -300,10 +356,16 @@ ScopedSettingsBatch::~ScopedSettingsBatch() {
         return;
     if (!held.keys.empty())
         (*held.keys.begin())->SyncHeld();
-    else if (!held.kept.empty())
+    else if (!held.kept.empty()) {
         held.kept.front()->sync();
+        Synced(*held.kept.front());
+    }
     held.keys.clear();
     held.kept.clear(); // nothing left to write: closing them writes nothing more
+}
+
+std::string TakeSettingsWriteError() {
+    return std::exchange(WriteError(), std::string());
 }
 
 std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, bool writable) {

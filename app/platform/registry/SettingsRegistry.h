@@ -18,6 +18,8 @@
 
 #include "platform/registry/RegistryBackend.h"
 
+#include <string>
+
 namespace platform {
 
 class SettingsRegistry : public RegistryBackend {
@@ -39,5 +41,11 @@ public:
     ScopedSettingsBatch(const ScopedSettingsBatch&) = delete;
     ScopedSettingsBatch& operator=(const ScopedSettingsBatch&) = delete;
 };
+
+// Why a write to the real store did not reach the settings file ("the settings folder is
+// read-only", "the disk holding the settings is full", ...), for the first such failure since
+// the last call; empty when every write since then reached it. Writes held back by a batch
+// reach the file, or fail, when the batch ends.
+std::string TakeSettingsWriteError();
 
 } // namespace platform

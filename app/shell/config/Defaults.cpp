@@ -13,11 +13,6 @@ struct IntDefault {
     int value;        // written with "%d"
 };
 
-struct RealDefault {
-    const char* name; // value name in the Wavelength key
-    double value;     // written with "%f"
-};
-
 // In the order they are written.
 constexpr IntDefault kConfigDefaults[] = {
     {"Defaults", 1},      {"Beep", 1},         {"Method", 1},
@@ -25,7 +20,7 @@ constexpr IntDefault kConfigDefaults[] = {
     {"Show Controls", 1}, {"Show Options", 0}, {"Speed", 20},
 };
 
-constexpr RealDefault kWavelengthDefaults[] = {
+constexpr WavelengthDefault kWavelengthDefaults[] = {
     {"Bottom", 460},  {"Top", 620},     {"Intensity", 1.23}, {"Gamma", 2.2},
     {"Red X", 0.67},  {"Red Y", 0.33},  {"Green X", 0.21},   {"Green Y", 0.71},
     {"Blue X", 0.15}, {"Blue Y", 0.06}, {"White X", 0.3127}, {"White Y", 0.3291},
@@ -33,18 +28,32 @@ constexpr RealDefault kWavelengthDefaults[] = {
 
 } // namespace
 
+std::span<const WavelengthDefault> WavelengthDefaults() {
+    return kWavelengthDefaults;
+}
+
 bool ApplyDefaults(CRegistry& config) {
-    if (config.Entry("Defaults").AsInt() != 0) {
+    CRegEntry& flag = config.Entry("Defaults");
+    if (flag.AsInt() != 0) {
         return false; // written before
     }
+    // Set to 0 by hand: the user asks for every default again. Missing: a first start, which
+    // keeps whatever was set before it.
+    const bool everyValue = flag.Exists();
     for (const IntDefault& setting : kConfigDefaults) {
-        config.Entry(setting.name).SetText(IntText(setting.value));
+        CRegEntry& entry = config.Entry(setting.name);
+        if (everyValue || !entry.Exists()) {
+            entry.SetText(IntText(setting.value));
+        }
     }
     CRegistry wavelength;
     wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey,
                     platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
-    for (const RealDefault& setting : kWavelengthDefaults) {
-        wavelength.Entry(setting.name).SetText(RealText(setting.value));
+    for (const WavelengthDefault& setting : kWavelengthDefaults) {
+        CRegEntry& entry = wavelength.Entry(setting.name);
+        if (everyValue || !entry.Exists()) {
+            entry.SetText(RealText(setting.value));
+        }
     }
     return true;
 }

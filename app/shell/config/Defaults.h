@@ -2,15 +2,29 @@
 
 // Default settings: the ones written on the first start, and the zoom reader's own default.
 
+#include <span>
+
 class CRegistry;
 
 inline constexpr int kDefaultZoom = 12; // band width in pixels when "Zoom" is missing or 0
 inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers
 
+// A Wavelength value and its default.
+struct WavelengthDefault {
+    const char* name; // value name in the Wavelength key, "Red X"
+    double value;     // written with "%f"
+};
+
+// The twelve Wavelength defaults, in the order they are written. Every reader that shows a
+// missing colour value (Colour Adjustment before the first start) takes its default from here.
+std::span<const WavelengthDefault> WavelengthDefaults();
+
 // Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the nine
 // Config defaults through `config` and the twelve Wavelength defaults through a store of its
 // own, in a fixed order, as "%d" and "%f" texts ("Bottom" → "460.000000"). True when it wrote
-// them: this is the first start.
+// them: this is the first start. With no "Defaults" at all, only missing values are written:
+// values set before the first start (colours from Colour Adjustment) are kept. "Defaults" set
+// to 0 by hand asks for every default again, and every value is written.
 bool ApplyDefaults(CRegistry& config);
 
 // "Zoom" from `config`: a missing, 0 or negative value (hand-edited nonsense reads as 0) gives

@@ -2,11 +2,14 @@
 
 #include "platform/registry/SettingsRegistry.h"
 #include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
 #include "shell/config/Registry.h"
 #include "shell/config/SettingText.h"
 #include "tools/tintrax/core/Chromaticity.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -17,20 +20,20 @@ constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY
 constexpr double kShortestNm = 360.0;
 constexpr double kLongestNm = 830.0;
 
-// name, unit, minimum, maximum, step, decimals, default
+// name, unit, minimum, maximum, step, decimals; the defaults are shell/config's
 constexpr SettingInfo kSettings[kSettingCount] = {
-    {"Bottom", " nm", kShortestNm, kLongestNm, 1.0, 1, 460.0},
-    {"Top", " nm", kShortestNm, kLongestNm, 1.0, 1, 620.0},
-    {"Intensity", "", 0.0, 4.0, 0.01, 3, 1.23},
-    {"Gamma", "", -5.0, 5.0, 0.05, 3, 2.2},
-    {"Red X", "", 0.0, 1.0, 0.001, 4, 0.67},
-    {"Red Y", "", 0.0, 1.0, 0.001, 4, 0.33},
-    {"Green X", "", 0.0, 1.0, 0.001, 4, 0.21},
-    {"Green Y", "", 0.0, 1.0, 0.001, 4, 0.71},
-    {"Blue X", "", 0.0, 1.0, 0.001, 4, 0.15},
-    {"Blue Y", "", 0.0, 1.0, 0.001, 4, 0.06},
-    {"White X", "", 0.0, 1.0, 0.0001, 4, 0.3127},
-    {"White Y", "", 0.0, 1.0, 0.0001, 4, 0.3291},
+    {"Bottom", " nm", kShortestNm, kLongestNm, 1.0, 1},
+    {"Top", " nm", kShortestNm, kLongestNm, 1.0, 1},
+    {"Intensity", "", 0.0, 4.0, 0.01, 3},
+    {"Gamma", "", -5.0, 5.0, 0.05, 3},
+    {"Red X", "", 0.0, 1.0, 0.001, 4},
+    {"Red Y", "", 0.0, 1.0, 0.001, 4},
+    {"Green X", "", 0.0, 1.0, 0.001, 4},
+    {"Green Y", "", 0.0, 1.0, 0.001, 4},
+    {"Blue X", "", 0.0, 1.0, 0.001, 4},
+    {"Blue Y", "", 0.0, 1.0, 0.001, 4},
+    {"White X", "", 0.0, 1.0, 0.0001, 4},
+    {"White Y", "", 0.0, 1.0, 0.0001, 4},
 };
 
 constexpr const char* kHighlightNames[] = {"Treble Colour", "Tenor Colour"};
@@ -100,6 +103,32 @@ void CheckSpace(const ColourSettings& s, std::vector<SettingWarning>& out) {
     }
 }
 
+// Writes the values that differ, in one write of the file for every change: a rebuild in
+// between never sees half of them. Returns how many it wrote.
+int WriteValues(const ColourSettings& edited, const ColourSettings& stored) {
+    platform::ScopedSettingsBatch batch;
+    int written = 0;
+    CRegistry wavelength;
+    wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey, kReadWrite);
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const std::string text = RealText(edited.Get(SettingAt(i)));
+        if (text != RealText(stored.Get(SettingAt(i)))) {
+            wavelength.Entry(kSettings[i].name).SetText(text);
+            ++written;
+        }
+    }
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    for (Highlight h : kHighlights) {
+        if (edited.Colour(h) != stored.Colour(h)) {
+            // Colours fit in 24 bits, so "%d" of the value reads back through AsUnsigned.
+            config.Entry(NameOf(h)).SetText(IntText(static_cast<int>(edited.Colour(h))));
+            ++written;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 const SettingInfo& InfoOf(Setting setting) {
@@ -129,17 +158,24 @@ void ColourSettings::SetSpace(const CColourSpace& space) {
 
 ColourSettings DefaultColourSettings() {
     ColourSettings settings;
-    for (std::size_t i = 0; i < kSettingCount; ++i)
-        settings.Set(SettingAt(i), kSettings[i].defaultValue);
+    for (const WavelengthDefault& value : WavelengthDefaults()) {
+        for (std::size_t i = 0; i < kSettingCount; ++i) {
+            if (std::string_view(kSettings[i].name) == value.name)
+                settings.Set(SettingAt(i), value.value);
+        }
+    }
     return settings;
 }
 
 ColourSettings ReadColourSettings() {
-    ColourSettings settings;
+    ColourSettings settings = DefaultColourSettings();
     CRegistry wavelength;
     wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey, kReadWrite);
-    for (std::size_t i = 0; i < kSettingCount; ++i)
-        settings.Set(SettingAt(i), wavelength.Entry(kSettings[i].name).AsDouble());
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const CRegEntry& entry = wavelength.Entry(kSettings[i].name);
+        if (entry.Exists())
+            settings.Set(SettingAt(i), entry.AsDouble());
+    }
     CRegistry config;
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     for (Highlight h : kHighlights)
@@ -147,29 +183,11 @@ ColourSettings ReadColourSettings() {
     return settings;
 }
 
-int WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored) {
-    // One write of the file for every change: a rebuild in between never sees half of them.
-    platform::ScopedSettingsBatch batch;
-    int written = 0;
-    CRegistry wavelength;
-    wavelength.Open(platform::HKEY_CURRENT_USER, kWavelengthKey, kReadWrite);
-    for (std::size_t i = 0; i < kSettingCount; ++i) {
-        const std::string text = RealText(edited.Get(SettingAt(i)));
-        if (text != RealText(stored.Get(SettingAt(i)))) {
-            wavelength.Entry(kSettings[i].name).SetText(text);
-            ++written;
-        }
-    }
-    CRegistry config;
-    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    for (Highlight h : kHighlights) {
-        if (edited.Colour(h) != stored.Colour(h)) {
-            // Colours fit in 24 bits, so "%d" of the value reads back through AsUnsigned.
-            config.Entry(NameOf(h)).SetText(IntText(static_cast<int>(edited.Colour(h))));
-            ++written;
-        }
-    }
-    return written;
+SettingsWritten WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored) {
+    platform::TakeSettingsWriteError(); // an older failure is not this write's
+    const int written = WriteValues(edited, stored);
+    std::string error = platform::TakeSettingsWriteError();
+    return {error.empty() ? written : 0, std::move(error)};
 }
 
 HighlightsShown ReadHighlightsShown() {

@@ -36,13 +36,12 @@ inline constexpr std::size_t kSettingCount = 12;
 
 // How a value is named in the store and edited.
 struct SettingInfo {
-    const char* name;    // value name in the Wavelength key, "Red X"
-    const char* unit;    // shown after the number, " nm" or ""
-    double minimum;      // editor's lower limit
-    double maximum;      // editor's upper limit
-    double step;         // one click of the editor
-    int decimals;        // digits shown after the point
-    double defaultValue; // as the first start writes it
+    const char* name; // value name in the Wavelength key, "Red X"
+    const char* unit; // shown after the number, " nm" or ""
+    double minimum;   // editor's lower limit
+    double maximum;   // editor's upper limit
+    double step;      // one click of the editor
+    int decimals;     // digits shown after the point
 };
 
 // One row per Setting, in the same order.
@@ -71,16 +70,25 @@ private:
     std::array<ColourRef, 2> m_highlights{};      // by Highlight
 };
 
-// The values the first start writes; both highlight colours black, as a missing one reads.
+// The values the first start writes (shell/config's defaults); both highlight colours black,
+// as a missing one reads.
 ColourSettings DefaultColourSettings();
 
-// The values as the braid's next rebuild would read them: a missing value reads as 0.
+// The values as the store holds them. A missing Wavelength value reads as its default: before
+// Vantrel's first start nothing is stored, and that start fills in just those defaults.
 ColourSettings ReadColourSettings();
+
+// What a write of the settings did.
+struct SettingsWritten {
+    int values = 0;    // values written
+    std::string error; // why nothing was written ("the settings folder is read-only"); empty
+                       // when the values reached the settings file
+};
 
 // Writes every value of `edited` whose stored text would differ from that of `stored`
 // ("%f" for the twelve, "%d" for the colours), and nothing else, in one write of the settings
-// file. Returns how many values it wrote.
-int WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored);
+// file.
+SettingsWritten WriteChangedSettings(const ColourSettings& edited, const ColourSettings& stored);
 
 // Whether the braid draws the treble and the tenor in their highlight colours ("Show Treble",
 // "Show Tenor" of the Config key, as they stand now).
