@@ -209,7 +209,7 @@ bool SafeToWrite(const QSettings& settings) {
     const QString fileName = settings.fileName();
     const FileStamp stamp = StampOf(fileName);
     const QString unread = QStringLiteral("The settings file %1 could not be read; Vantrel runs "
-                                          "on its defaults and leaves the file as it is.")
+                                          "on its defaults.")
                                .arg(fileName);
     if (settings.status() != QSettings::NoError) {
         unsafe[fileName] = stamp;
