@@ -8,6 +8,7 @@
 #include "shell/CVantrel2App.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <optional>
@@ -47,12 +48,17 @@ std::optional<int> HandOver(const std::vector<std::string>& files) {
     for (qsizetype i = 0; i < result.failed.size(); ++i)
         std::fprintf(stderr, "vantrel: %s: %s\n", result.failed[i].constData(),
                      i < result.reasons.size() ? qPrintable(result.reasons[i]) : "not opened");
-    if (result.leftOut > 0)
+    if (result.leftOut > 0) {
+        const QLocale english(QLocale::English); // "1,000"
         std::fprintf(stderr,
-                     "vantrel: %lld of %zu files opened; %u were left out, as at most %zu are "
-                     "opened at a time\n",
-                     static_cast<long long>(result.opened.size()), files.size(), result.leftOut,
-                     CMethodCatalogue::kMostFilesAtOnce);
+                     "vantrel: %s of %s files opened; %s were left out, as at most %s are opened "
+                     "at a time\n",
+                     qPrintable(english.toString(result.opened.size())),
+                     qPrintable(english.toString(static_cast<qulonglong>(files.size()))),
+                     qPrintable(english.toString(result.leftOut)),
+                     qPrintable(english.toString(
+                         static_cast<qulonglong>(CMethodCatalogue::kMostFilesAtOnce))));
+    }
     return result.failed.isEmpty() && result.leftOut == 0 ? 0 : kNotAllOpened;
 }
 

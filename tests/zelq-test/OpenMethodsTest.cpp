@@ -187,6 +187,14 @@ private slots:
                  qPrintable(QString::number(platform::SettingsWrites() - before)));
         QVERIFY(m_frame->statusBar()->currentMessage().contains(
             QStringLiteral("1,000 of 2,000 files were opened; 1,000 were left out")));
+        // The same from the command line: said on standard error, and the command fails.
+        QStringList names;
+        for (int k = 0; k < 2000; ++k)
+            names << QStringLiteral("many%1.zelq").arg(k);
+        const RunResult run = RunSecond(names);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains("1,000 of 2,000 files opened; 1,000 were left out"),
+                 run.errors.constData());
     }
 };
 

@@ -166,6 +166,7 @@ CMethodCatalogue::OpenResult CMethodCatalogue::OpenFiles(const std::vector<std::
     result.leftOut = paths.size() - taken;
     std::set<std::string> catalogued(m_paths.begin() + 1, m_paths.end());
     std::size_t entries = CountNumbered();
+    int highest = HighestNumber();
     for (std::size_t i = 0; i < taken; ++i) {
         const std::string& path = paths[i];
         std::string name;
@@ -173,7 +174,7 @@ CMethodCatalogue::OpenResult CMethodCatalogue::OpenFiles(const std::vector<std::
         if (why.empty() && !catalogued.contains(path)) {
             if (entries >= kMostEntries) {
                 why = "not catalogued: the method list is full (5,000 methods)";
-            } else if (Append(path)) {
+            } else if (Append(path, highest)) {
                 catalogued.insert(path);
                 ++entries;
             } else {
@@ -208,24 +209,28 @@ bool CMethodCatalogue::AddFirstMethods(const std::vector<std::string>& paths) {
     platform::ScopedSettingsBatch batch;
     bool added = false;
     std::string name;
+    int highest = HighestNumber();
     for (const std::string& path : paths) {
         if (WhyNotMethodFile(path, name).empty()) {
-            added = Append(path) || added;
+            added = Append(path, highest) || added;
         }
     }
     return added;
 }
 
-bool CMethodCatalogue::Append(const std::string& path) {
+bool CMethodCatalogue::Append(const std::string& path, int& highest) {
     // Above every numbered entry, so new entries follow the catalogued ones in the order given
     // and leave no gap for the next fill to move entries into.
-    const int highest = HighestNumber();
     if (highest == std::numeric_limits<int>::max()) {
         return false;
     }
     CRegEntry& entry = m_methods.Entry(EntryName(highest + 1));
     StorePath(entry, path);
-    return entry.Exists();
+    if (!entry.Exists()) {
+        return false;
+    }
+    ++highest;
+    return true;
 }
 
 int CMethodCatalogue::HighestNumber() const {

@@ -76,9 +76,10 @@ public:
     static std::string WhyNotMethodFile(const std::string& path, std::string& name);
 
 private:
-    bool Append(const std::string& path); // catalogued above every numbered entry
-    int HighestNumber() const;            // of the existing numbered entries; 0 when none
-    std::size_t CountNumbered() const;    // existing numbered entries
+    // Catalogued as entry highest + 1, which `highest` then becomes.
+    bool Append(const std::string& path, int& highest);
+    int HighestNumber() const;         // of the existing numbered entries; 0 when none
+    std::size_t CountNumbered() const; // existing numbered entries
 
     CRegistry& m_methods;             // the Methods key with its snapshot
     std::vector<std::string> m_items; // the method list, in order

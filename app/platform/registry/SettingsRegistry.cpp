@@ -357,6 +357,13 @@ private:
 
     // The settings keys that name this value, in any letter case.
     QStringList KeysNamed(const std::string& name) const {
+        // A name without letters ("1234", as the catalogue's are) has no other case: looked up
+        // at once, not among every key, which a long catalogue would make slow.
+        if (std::none_of(name.begin(), name.end(),
+                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
+            const std::optional<QString> key = KeyOfName(name);
+            return key && m_settings->contains(*key) ? QStringList{*key} : QStringList{};
+        }
         QStringList keys;
         for (const QString& key : m_settings->childKeys()) {
             if (SameValueName(NameOfKey(key), name)) {
