@@ -101,6 +101,7 @@ bool CMainFrame::LoadFrame() {
     setupSound();
     FillMethodList();
     setAcceptDrops(true);
+    NoteSettingsProblem();
     return true;
 }
 

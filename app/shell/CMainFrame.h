@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 class CChildView;
 class CFindMethodDlg;
@@ -94,9 +95,14 @@ public:
 
     // --- Catalogue (CMainFrameCatalogue.cpp) ---
     void FillMethodList(); // "None", then the catalogue's methods in number order
-    void OnDropFiles(const QStringList& paths); // local files dropped or named, in order
-    void OpenCommandLineFiles(const QStringList& arguments); // `vantrel FILE…`: taken as a drop
-    static QStringList CommandLinePaths(const QStringList& arguments); // its FILEs, full paths
+    void OnDropFiles(const QStringList& paths); // local files dropped, in order
+    // Catalogues the files (paths as bytes), selects one file given alone, and says in the
+    // status bar and the error pane what was not opened and why.
+    CMethodCatalogue::OpenResult OpenMethodFiles(const std::vector<std::string>& paths);
+    void OpenCommandLineFiles(const std::vector<std::string>& paths); // `vantrel FILE…`
+    // The FILEs of `vantrel FILE…` as full paths, byte for byte as given ("--" ends options).
+    static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
+    void NoteSettingsProblem();  // once: the settings cannot be read or saved
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
     // --- Methods library (CMainFrameLibrary.cpp) ---
@@ -233,6 +239,7 @@ private:
     sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
     bool m_bSound = false;                  // View > Sound is on
     bool m_bSilenceNoted = false;           // the status bar has said there is no sound
+    bool m_bSettingsNoted = false;          // the status bar has said the settings' problem
     std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from
     qint64 m_nSoundRows = 0;                // rows handed to the bells since then
 

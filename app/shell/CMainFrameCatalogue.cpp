@@ -1,12 +1,59 @@
-// The method catalogue: the method list, its cleaning and the files dropped on the window.
+// The method catalogue: the method list, its cleaning and the files dropped on the window or
+// handed to it.
 #include "shell/CMainFrame.h"
 
+#include "platform/registry/SettingsRegistry.h"
 #include "shell/CMethodList.h"
+#include "shell/CMyDialog.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
+#include <QLocale>
 #include <QSignalBlocker>
+#include <QStatusBar>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QString Count(std::size_t count) {
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(count)); // "1,000"
+}
+
+// The path with "." and empty parts dropped and each ".." taking the part before it, as bytes.
+std::string CleanPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string clean;
+    for (const std::string& part : parts)
+        clean += "/" + part;
+    return clean.empty() ? "/" : clean;
+}
+
+std::string CurrentDir() {
+    std::string dir(4096, '\0');
+    while (::getcwd(dir.data(), dir.size()) == nullptr) {
+        if (errno != ERANGE)
+            return "/";
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+} // namespace
 
 void CMainFrame::FillMethodList() {
     m_catalogue.FillMethodList();
@@ -26,9 +73,11 @@ void CMainFrame::ShowFirstStartMethod() {
 void CMainFrame::ShowMethodList() {
     const QSignalBlocker quiet(m_pMethodList);
     m_pMethodList->clear();
+    QStringList items;
     for (const std::string& name : m_catalogue.Items()) {
-        m_pMethodList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        items << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
+    m_pMethodList->addItems(items);
     m_pMethodList->setCurrentIndex(0);
 }
 
@@ -38,31 +87,78 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         files.push_back(QFile::encodeName(path).toStdString());
     }
-    const CMethodCatalogue::DropChoice choice = m_catalogue.OnDropFiles(files);
-    ShowMethodList();
-    if (choice.item >= 0) {
-        // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
-        m_pMethodList->setCurrentIndex(choice.item);
-        SelectMethod(choice.item);
-    }
+    OpenMethodFiles(files);
 }
 
-QStringList CMainFrame::CommandLinePaths(const QStringList& arguments) {
-    QStringList paths;
+CMethodCatalogue::OpenResult CMainFrame::OpenMethodFiles(const std::vector<std::string>& paths) {
+    CMethodCatalogue::OpenResult result = m_catalogue.OpenFiles(paths);
+    ShowMethodList();
+    if (result.item >= 0) {
+        // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
+        m_pMethodList->setCurrentIndex(result.item);
+        SelectMethod(result.item);
+    }
+    NoteSettingsProblem();
+    if (result.failed.empty() && result.leftOut == 0) {
+        return result;
+    }
+    // Said after the selection, which hides the error pane.
+    QString summary =
+        QStringLiteral("%1 of %2 %3 opened")
+            .arg(Count(result.opened.size()), Count(result.Given()),
+                 result.Given() == 1 ? QStringLiteral("file was") : QStringLiteral("files were"));
+    if (!result.failed.empty())
+        summary += QStringLiteral("; %1 could not be (see the error pane)")
+                       .arg(Count(result.failed.size()));
+    if (result.leftOut > 0)
+        summary += QStringLiteral("; %1 were left out, as at most %2 are opened at a time")
+                       .arg(Count(result.leftOut), Count(CMethodCatalogue::kMostFilesAtOnce));
+    statusBar()->showMessage(summary + QLatin1Char('.'));
+    if (!result.failed.empty()) {
+        QString text = QStringLiteral("These files were not opened:\n");
+        for (const CMethodCatalogue::Failure& failure : result.failed)
+            text += QStringLiteral("\n%1: %2")
+                        .arg(QFile::decodeName(failure.path.c_str()),
+                             QString::fromStdString(failure.reason));
+        m_pErrorPane->SetText(text);
+        m_pErrorPane->show();
+    }
+    return result;
+}
+
+void CMainFrame::NoteSettingsProblem() {
+    const std::string& problem = platform::SettingsProblem();
+    if (m_bSettingsNoted || problem.empty())
+        return;
+    m_bSettingsNoted = true;
+    statusBar()->showMessage(QString::fromStdString(problem));
+}
+
+std::vector<std::string> CMainFrame::CommandLineFiles(int argc, const char* const* argv) {
+    std::vector<std::string> paths;
     bool optionsEnd = false;
-    for (const QString& argument : arguments) {
-        if (!optionsEnd && argument == QLatin1String("--")) {
+    std::string currentDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!optionsEnd && argument == "--") {
             optionsEnd = true;
-        } else if (optionsEnd || !argument.startsWith('-')) {
-            paths << QFileInfo(argument).absoluteFilePath(); // the catalogue keeps full paths
+        } else if (optionsEnd || !argument.starts_with('-')) {
+            // The catalogue keeps full paths, byte for byte: a name need not be UTF-8.
+            if (argument.starts_with('/')) {
+                paths.push_back(CleanPath(argument));
+                continue;
+            }
+            if (currentDir.empty())
+                currentDir = CurrentDir();
+            paths.push_back(CleanPath(currentDir + "/" + argument));
         }
     }
     return paths;
 }
 
-void CMainFrame::OpenCommandLineFiles(const QStringList& arguments) {
-    const QStringList paths = CommandLinePaths(arguments);
-    if (!paths.isEmpty()) {
-        OnDropFiles(paths);
+void CMainFrame::OpenCommandLineFiles(const std::vector<std::string>& paths) {
+    if (!paths.empty()) {
+        activateWindow();
+        OpenMethodFiles(paths);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,13 +125,7 @@ bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"), error);
         return false;
     }
-    // Rung before: select its entry again rather than catalogue the file twice.
-    const int item = m_catalogue.FindItem(method.title.toStdString());
-    if (item < 0) {
-        OnDropFiles({path});
-        return true;
-    }
-    m_pMethodList->setCurrentIndex(item);
-    SelectMethod(item);
+    // Rung before, its file is catalogued already and its entry is selected again.
+    OpenMethodFiles({QFile::encodeName(path).toStdString()});
     return true;
 }

@@ -88,6 +88,7 @@ void CMainFrame::FollowPace(qint64 now) {
 }
 
 void CMainFrame::OnFrameAt(qint64 now) {
+    NoteSettingsProblem(); // a write that failed since the last frame
     if (m_bPaused)
         return;
     FollowPace(now);

@@ -13,8 +13,23 @@ void CMainFrame::setupMessages() {
             &CMainFrame::OnZelqTestEnded);
     connect(&m_messages, &platform::CMessageReceiver::colourToolEnded, this,
             &CMainFrame::OnColourToolEnded);
-    // Files handed over by zelq-test or by a second `vantrel FILE…`: taken as a drop.
-    connect(&m_messages, &platform::CMessageReceiver::openMethods, this, &CMainFrame::OnDropFiles);
+    // Files handed over by zelq-test or by a second `vantrel FILE…`: taken as a drop, and the
+    // answer says what became of each.
+    m_messages.SetOpenHandler([this](const QByteArrayList& paths) {
+        std::vector<std::string> files;
+        for (const QByteArray& path : paths)
+            files.push_back(path.toStdString());
+        const CMethodCatalogue::OpenResult opened = OpenMethodFiles(files);
+        platform::OpenMethodsResult result;
+        for (const std::string& path : opened.opened)
+            result.opened << QByteArray::fromStdString(path);
+        for (const CMethodCatalogue::Failure& failure : opened.failed) {
+            result.failed << QByteArray::fromStdString(failure.path);
+            result.reasons << QString::fromStdString(failure.reason);
+        }
+        result.leftOut = static_cast<uint>(opened.leftOut);
+        return result;
+    });
     m_messages.Listen(); // without a bus, or beside another running copy, nobody can post
 }
 

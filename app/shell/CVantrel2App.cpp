@@ -39,7 +39,7 @@ bool CVantrel2App::InitInstance() {
     if (m_pMainFrame->View().m_braid.m_notation.Load("None", 0))
         m_pMainFrame->RefreshPanes();
     m_pMainFrame->ShowFirstStartMethod();
-    m_pMainFrame->OpenCommandLineFiles(QCoreApplication::arguments().mid(1));
+    m_pMainFrame->OpenCommandLineFiles(m_commandLineFiles);
     BenchLog::StartIfAsked(*m_pMainFrame);
 
     // The frame may be deleted while it handles its events; the guard sees that.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CMainFrame;
 
 // The application: start-up, the whole run in the animation loop, and the hand-over to
@@ -13,5 +16,6 @@ public:
     // window is closed. False when start-up failed.
     bool InitInstance();
 
-    CMainFrame* m_pMainFrame = nullptr; // the main window while the run lasts; owned
+    CMainFrame* m_pMainFrame = nullptr;          // the main window while the run lasts; owned
+    std::vector<std::string> m_commandLineFiles; // `vantrel FILE…`: full paths, as bytes
 };

@@ -8,6 +8,61 @@
 #include "shell/CVantrel2App.h"
 
 #include <QApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kNotAllOpened = 1; // `vantrel FILE…`: some file was not opened
+
+// `vantrel FILE…` beside a running Vantrel: that window takes the files, as a drop, and this
+// process ends with its word on each file it did not open. Nothing when this process is to
+// open the window itself.
+std::optional<int> HandOver(const std::vector<std::string>& files) {
+    QByteArrayList paths;
+    for (const std::string& file : files)
+        paths << QByteArray::fromStdString(file);
+    const platform::HandOverResult handed = platform::HandOverMethods(paths);
+    using State = platform::HandOverResult::State;
+    switch (handed.state) {
+    case State::NoProgram:
+        return std::nullopt;
+    case State::NoAnswer:
+        std::fprintf(stderr,
+                     "vantrel: The running Vantrel did not answer within %d s; opening a "
+                     "new window.\n",
+                     platform::kAnswerWaitMs / 1000);
+        return std::nullopt;
+    case State::Unfinished:
+        std::fprintf(stderr,
+                     "vantrel: the running Vantrel did not say within %d s which files it "
+                     "opened (%s)\n",
+                     platform::kOpenWaitMs / 1000, qPrintable(handed.error));
+        return kNotAllOpened;
+    case State::Taken:
+        break;
+    }
+    const platform::OpenMethodsResult& result = handed.result;
+    for (qsizetype i = 0; i < result.failed.size(); ++i)
+        std::fprintf(stderr, "vantrel: %s: %s\n", result.failed[i].constData(),
+                     i < result.reasons.size() ? qPrintable(result.reasons[i]) : "not opened");
+    if (result.leftOut > 0) {
+        const QLocale english(QLocale::English); // "1,000"
+        std::fprintf(stderr,
+                     "vantrel: %s of %s files opened; %s were left out, as at most %s are opened "
+                     "at a time\n",
+                     qPrintable(english.toString(result.opened.size())),
+                     qPrintable(english.toString(static_cast<qulonglong>(files.size()))),
+                     qPrintable(english.toString(result.leftOut)),
+                     qPrintable(english.toString(
+                         static_cast<qulonglong>(CMethodCatalogue::kMostFilesAtOnce))));
+    }
+    return result.failed.isEmpty() && result.leftOut == 0 ? 0 : kNotAllOpened;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (const std::optional<int> code = platform::PostFromCommandLine(argc, argv))
@@ -16,12 +71,13 @@ int main(int argc, char** argv) {
         return *code; // `vantrel --import-library FILE`, `vantrel --find TEXT`
     if (const std::optional<int> code = RunHeadless(argc, argv))
         return *code;
-    QApplication application(argc, argv);
-    // `vantrel FILE…` beside a running Vantrel: that window takes the files, as a drop, and
-    // this process ends; a second window could not take the bus name.
-    const QStringList files = CMainFrame::CommandLinePaths(QCoreApplication::arguments().mid(1));
-    if (!files.isEmpty() && platform::HandOverMethods(files))
-        return 0;
+    QApplication application(argc, argv); // takes Qt's own options out of argv
+    // The files as bytes: a name that is not UTF-8 would not survive text.
+    const std::vector<std::string> files = CMainFrame::CommandLineFiles(argc, argv);
+    if (!files.empty())
+        if (const std::optional<int> code = HandOver(files))
+            return *code;
     CVantrel2App app;
+    app.m_commandLineFiles = files;
     return app.InitInstance() ? 0 : 1;
 }

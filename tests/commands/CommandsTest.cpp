@@ -96,7 +96,7 @@ private slots:
     void fill_renumbersTheCatalogueShownInTheList();
     void drop_oneNewFile_becomesTheCurrentMethod();
     void drop_oneFileThatCannotRun_leavesTheListOnNone();
-    void drop_oneFileOfAListedName_choosesTheListedEntry();
+    void drop_oneFileOfAListedName_isAddedAndChosen();
     void drop_severalFiles_addsThemAndKeepsTheCurrentMethod();
     void drop_noMethods_refillsTheListOnNone();
     void commandLine_takesFilesAsADrop();
@@ -528,17 +528,23 @@ void CommandsTest::drop_oneFileThatCannotRun_leavesTheListOnNone() {
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
 }
 
-void CommandsTest::drop_oneFileOfAListedName_choosesTheListedEntry() {
+// Entries are files: an edited copy of a listed method joins the list under its file name and
+// is the one chosen; the same file dropped again is chosen where it stands.
+void CommandsTest::drop_oneFileOfAListedName_isAddedAndChosen() {
     const QString a = WriteMethod("a.zelq", "Bob"), b = WriteMethod("b.zelq", "Kent");
     QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n2=" + b.toStdString() + "\n"));
+    const QString again = WriteMethod("again.zelq", "BOB");
+    Drop({QUrl::fromLocalFile(again)});
+    QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent", "BOB (again.zelq)"}));
+    QCOMPARE(m_frame->MethodList().currentIndex(), 3);
+    QCOMPARE(Braid().m_nMethod, 3);
+    QCOMPARE(Braid().m_strMethod, std::string("BOB (again.zelq)"));
+    QVERIFY(m_config->ReadFile().find("3=" + again.toStdString()) != std::string::npos);
     const std::string before = m_config->ReadFile();
-    Drop({QUrl::fromLocalFile(WriteMethod("again.zelq", "BOB"))});
-    QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
+    Drop({QUrl::fromLocalFile(a)});
     QCOMPARE(m_frame->MethodList().currentIndex(), 1);
-    QCOMPARE(Braid().m_nMethod, 1);
     QCOMPARE(Braid().m_strMethod, std::string("Bob"));
-    const std::string after = m_config->ReadFile();
-    QCOMPARE(after.substr(after.find("[Methods]")), before.substr(before.find("[Methods]")));
+    QCOMPARE(m_config->ReadFile(), before);
 }
 
 void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {
@@ -574,8 +580,10 @@ void CommandsTest::commandLine_takesFilesAsADrop() {
     WriteMethod("-dash.zelq", "Stedman");
     const QString previous = QDir::currentPath();
     QDir::setCurrent(m_files.path());
-    m_frame->OpenCommandLineFiles({"--an-option", "named.zelq"});
-    m_frame->OpenCommandLineFiles({"--", "-dash.zelq"});
+    const char* const options[] = {"vantrel", "--an-option", "named.zelq"};
+    const char* const dashed[] = {"vantrel", "--", "-dash.zelq"};
+    m_frame->OpenCommandLineFiles(CMainFrame::CommandLineFiles(3, options));
+    m_frame->OpenCommandLineFiles(CMainFrame::CommandLineFiles(3, dashed));
     QDir::setCurrent(previous);
     QCOMPARE(Items(), (QStringList{"None", "Kent", "Stedman"}));
     QCOMPARE(Braid().m_strMethod, std::string("Stedman"));

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: the loop's keys, method errors, the toolbars'
 // settings and floating, the view's size handling and the loop's end.
+#include "platform/registry/SettingsRegistry.h"
 #include "platform/sound/Beep.h"
 #include "platform/ui/FloatingToolBar.h"
 #include "res/Messages.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,11 +23,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <map>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -78,6 +82,9 @@ private slots:
     void rebuildMessageRebuildsAtViewSize();
     void rebuildMessageBeforeAnyWidthChangeDoesNothing();
     void rebuildMessageAfterHeightChangeDrawsOnTheView();
+
+    void settingsThatCannotBeUsedAreSaidInTheStatusBar_data();
+    void settingsThatCannotBeUsedAreSaidInTheStatusBar();
 
 private:
     void PressKey(int key); // through the main window, as the window system delivers it
@@ -710,6 +717,41 @@ void MainFrameTest::rebuildMessageBeforeAnyWidthChangeDoesNothing() {
     QCOMPARE(braid.m_nWidth, 0);
     QCOMPARE(braid.m_nBells, 0);
     QVERIFY(braid.m_table.empty());
+}
+
+// The window starts on its defaults and says once, in its status bar, why the settings cannot
+// be used; a FIFO in the file's place must not hold the start up.
+void MainFrameTest::settingsThatCannotBeUsedAreSaidInTheStatusBar_data() {
+    QTest::addColumn<int>("fault"); // 0 binary garbage, 1 a folder, 2 a FIFO in the file's place
+    QTest::addColumn<QString>("says");
+    QTest::newRow("binary garbage") << 0 << QStringLiteral("could not be read");
+    QTest::newRow("a folder in its place") << 1 << QStringLiteral("is a folder, not a file");
+    QTest::newRow("a FIFO in its place") << 2 << QStringLiteral("is not a regular file");
+}
+
+void MainFrameTest::settingsThatCannotBeUsedAreSaidInTheStatusBar() {
+    QFETCH(int, fault);
+    QFETCH(QString, says);
+    StopFrame();
+    m_config = std::make_unique<TempConfigDir>();
+    QVERIFY(m_config->IsValid());
+    const QString file = m_config->FilePath();
+    QDir().mkpath(QFileInfo(file).path());
+    if (fault == 0)
+        m_config->WriteFile(std::string("\x7f"
+                                        "ELF\x02\x01\0\0garbage\0\xff\xfe",
+                                        18));
+    else if (fault == 1)
+        QVERIFY(QDir().mkpath(file));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    platform::ForgetSettingsProblem();
+    m_frame = std::make_unique<CMainFrame>();
+    QVERIFY(m_frame->LoadFrame());
+    const QString message = m_frame->statusBar()->currentMessage();
+    QVERIFY2(message.contains(says) && message.contains(file), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Vantrel runs on its defaults")));
+    QVERIFY(m_frame->MethodList().count() >= 1); // "None" at least
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -2,6 +2,8 @@
 // method is catalogued and selected; a second `vantrel FILE` hands its file over and exits 0.
 
 #include "platform/bus/MessageBus.h"
+#include "platform/registry/SettingsRegistry.h"
+#include "shell/CMyDialog.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>
@@ -9,9 +11,15 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
+
+#include <fstream>
+#include <unistd.h>
 
 class OpenMethodsTest : public QObject, private MainFrameFixture {
     Q_OBJECT
@@ -25,6 +33,25 @@ class OpenMethodsTest : public QObject, private MainFrameFixture {
             return {};
         out.write(QStringLiteral("@(\"%1\", 4, ~, 2) 'x1[n]x12' .\n").arg(name).toUtf8());
         return path;
+    }
+
+    struct RunResult {
+        int exitCode = -1;
+        QByteArray errors; // standard error
+    };
+
+    // `vantrel ARGS…` in the files' folder, while this process answers the bus.
+    RunResult RunSecond(const QStringList& arguments) {
+        QProcess second;
+        second.setWorkingDirectory(m_files.path());
+        second.start(QStringLiteral(VANTREL_PROGRAM), arguments);
+        if (!second.waitForStarted())
+            return {};
+        QElapsedTimer timer;
+        timer.start();
+        while (second.state() != QProcess::NotRunning && timer.elapsed() < 20000)
+            QTest::qWait(10);
+        return {second.exitCode(), second.readAllStandardError()};
     }
 
     bool HoldsBusName() const {
@@ -71,6 +98,103 @@ private slots:
         QTRY_COMPARE(m_frame->MethodList().currentText(), QStringLiteral("Second"));
         QVERIFY(HoldsBusName()); // the first window keeps the name
         Q_UNUSED(path);
+    }
+
+    // Entries are files: an edited copy of a catalogued method is a method of its own, and
+    // opening it selects it, not the catalogued one.
+    void openMethods_aFileOfACataloguedName_isAnEntryOfItsOwnAndSelected() {
+        QDir().mkpath(m_files.filePath(QStringLiteral("mine")));
+        const QString first = WriteMethod(QStringLiteral("plain.zelq"), QStringLiteral("Plain"));
+        const QString edited =
+            WriteMethod(QStringLiteral("mine/edited.zelq"), QStringLiteral("Plain"));
+        for (const QString& path : {first, edited}) {
+            QDBusPendingCall call =
+                QDBusConnection::sessionBus().asyncCall(platform::OpenMethodsCall({path}));
+            QTRY_VERIFY(call.isFinished());
+            const platform::OpenMethodsResult result = platform::ReadOpenMethodsReply(call.reply());
+            QCOMPARE(result.opened, QByteArrayList{QFile::encodeName(path)});
+        }
+        QCOMPARE(m_frame->MethodList().currentText(), QStringLiteral("Plain (edited.zelq)"));
+        QCOMPARE(m_frame->MethodList().findText(QStringLiteral("Plain")),
+                 m_frame->MethodList().currentIndex() - 1);
+        QVERIFY(Braid().m_notation.m_nEntries > 1);
+    }
+
+    // Each file not opened is named with its reason on the second process' standard error
+    // and in the window's error pane, and that process fails.
+    void secondVantrel_reportsEachFileNotOpenedAndFails() {
+        WriteMethod(QStringLiteral("good.zelq"), QStringLiteral("Good"));
+        QFile junk(m_files.filePath(QStringLiteral("junk.zelq")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("no header here\n");
+        junk.close();
+        QDir().mkpath(m_files.filePath(QStringLiteral("folder.zelq")));
+        const RunResult run = RunSecond({"missing.zelq", "folder.zelq", "junk.zelq", "good.zelq"});
+        QCOMPARE(run.exitCode, 1);
+        for (const char* expected : {"missing.zelq: no such file", "folder.zelq: is a folder",
+                                     "junk.zelq: has no method name"}) {
+            QVERIFY2(run.errors.contains(expected), run.errors.constData());
+            QVERIFY(
+                m_frame->ErrorPane().Edit().toPlainText().contains(QString::fromLatin1(expected)));
+        }
+        QVERIFY(!run.errors.contains("good.zelq"));
+        QVERIFY(m_frame->ErrorPane().isVisible());
+        QVERIFY(m_frame->MethodList().findText(QStringLiteral("Good")) > 0);
+        QVERIFY(m_frame->statusBar()->currentMessage().contains(
+            QStringLiteral("1 of 4 files were opened")));
+    }
+
+    // A file name that is not UTF-8 reaches the running window byte for byte.
+    void secondVantrel_aNameThatIsNotUtf8_isOpened() {
+        const QByteArray name = "caf\xe9.zelq";
+        const QByteArray path = QFile::encodeName(m_files.path()) + '/' + name;
+        {
+            std::ofstream out(path.toStdString(), std::ios::binary);
+            out << "@(\"Latin Bob\", 4, ~, 2) 'x1[n]x12' .\n";
+        }
+        QProcess second;
+        second.setWorkingDirectory(m_files.path());
+        // A shell hands the bytes over as they are, as a terminal would.
+        second.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.zelq')\""),
+                      QStringLiteral(VANTREL_PROGRAM)});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+        QTRY_COMPARE(m_frame->MethodList().currentText(), QStringLiteral("Latin Bob"));
+        ::unlink(path.constData()); // a name QTemporaryDir could not remove
+    }
+
+    // Many files in one call: the settings file is written a bounded number of times, and the
+    // files past what one call takes are counted as left out.
+    void openMethods_manyFiles_fewWritesAndTheRestLeftOut() {
+        QByteArrayList paths;
+        for (int k = 0; k < 2000; ++k) {
+            const QString path = m_files.filePath(QStringLiteral("many%1.zelq").arg(k));
+            std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
+                << "@(\"Many " << k << "\",4).";
+            paths << QFile::encodeName(path);
+        }
+        const std::size_t before = platform::SettingsWrites();
+        QDBusPendingCall call =
+            QDBusConnection::sessionBus().asyncCall(platform::OpenMethodsCall(paths), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(call.isFinished(), 60000);
+        const platform::OpenMethodsResult result = platform::ReadOpenMethodsReply(call.reply());
+        QCOMPARE(result.opened.size(), 1000);
+        QCOMPARE(result.leftOut, 1000u);
+        QVERIFY2(platform::SettingsWrites() - before <= 3,
+                 qPrintable(QString::number(platform::SettingsWrites() - before)));
+        QVERIFY(m_frame->statusBar()->currentMessage().contains(
+            QStringLiteral("1,000 of 2,000 files were opened; 1,000 were left out")));
+        // The same from the command line: said on standard error, and the command fails.
+        QStringList names;
+        for (int k = 0; k < 2000; ++k)
+            names << QStringLiteral("many%1.zelq").arg(k);
+        const RunResult run = RunSecond(names);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains("1,000 of 2,000 files opened; 1,000 were left out"),
+                 run.errors.constData());
     }
 };
 

@@ -21,8 +21,13 @@ void CRingInVantrel::Ring(const QString& path) {
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, path](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
+                const platform::OpenMethodsResult result =
+                    platform::ReadOpenMethodsReply(call->reply());
                 if (call->isError()) // nobody holds the name: no Vantrel is running
                     StartVantrel(path);
+                else if (!result.reasons.isEmpty())
+                    emit finished(false, tr("Vantrel did not open %1: %2.")
+                                             .arg(QFileInfo(path).fileName(), result.reasons[0]));
                 else
                     emit finished(
                         true,

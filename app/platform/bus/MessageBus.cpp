@@ -2,10 +2,34 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QFile>
 
 namespace platform {
 
-CMessageReceiver::CMessageReceiver(QObject* parent) : QObject(parent) {}
+namespace {
+
+// Paths go over the bus as byte arrays ("aay"); Qt needs to be told how to carry them.
+void RegisterBusTypes() {
+    static const bool registered = [] {
+        qDBusRegisterMetaType<QByteArrayList>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QStringList DecodeNames(const QByteArrayList& paths) {
+    QStringList names;
+    for (const QByteArray& path : paths)
+        names << QFile::decodeName(path);
+    return names;
+}
+
+} // namespace
+
+CMessageReceiver::CMessageReceiver(QObject* parent) : QObject(parent) {
+    RegisterBusTypes();
+}
 
 CMessageReceiver::~CMessageReceiver() {
     if (!m_bListening)
@@ -42,23 +66,86 @@ void CMessageReceiver::ColourToolEnded() {
     QMetaObject::invokeMethod(this, &CMessageReceiver::colourToolEnded, Qt::QueuedConnection);
 }
 
-void CMessageReceiver::OpenMethods(const QStringList& paths) {
+// The files are opened before the answer, which says what became of each.
+QByteArrayList CMessageReceiver::OpenMethodPaths(const QByteArrayList& paths,
+                                                 QByteArrayList& failed, QStringList& reasons,
+                                                 uint& leftOut) {
+    OpenMethodsResult result;
+    if (m_openHandler)
+        result = m_openHandler(paths);
+    else
+        result.opened = paths;
+    failed = result.failed;
+    reasons = result.reasons;
+    leftOut = result.leftOut;
     QMetaObject::invokeMethod(
-        this, [this, paths] { emit openMethods(paths); }, Qt::QueuedConnection);
+        this, [this, names = DecodeNames(paths)] { emit openMethods(names); },
+        Qt::QueuedConnection);
+    return result.opened;
 }
 
-QDBusMessage OpenMethodsCall(const QStringList& paths) {
+QByteArrayList CMessageReceiver::OpenMethods(const QStringList& paths, QByteArrayList& failed,
+                                             QStringList& reasons, uint& leftOut) {
+    QByteArrayList bytes;
+    for (const QString& path : paths)
+        bytes << QFile::encodeName(path);
+    return OpenMethodPaths(bytes, failed, reasons, leftOut);
+}
+
+QDBusMessage OpenMethodsCall(const QByteArrayList& paths) {
+    RegisterBusTypes();
     QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
-                                                       QString::fromLatin1(kOpenMethods));
-    call << paths;
+                                                       QString::fromLatin1(kOpenMethodPaths));
+    call << QVariant::fromValue(paths);
     return call;
 }
 
-bool HandOverMethods(const QStringList& paths) {
+QDBusMessage OpenMethodsCall(const QStringList& paths) {
+    QByteArrayList bytes;
+    for (const QString& path : paths)
+        bytes << QFile::encodeName(path);
+    return OpenMethodsCall(bytes);
+}
+
+OpenMethodsResult ReadOpenMethodsReply(const QDBusMessage& reply) {
+    RegisterBusTypes();
+    OpenMethodsResult result;
+    const QList<QVariant> values = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || values.size() != 4)
+        return result;
+    result.opened = qdbus_cast<QByteArrayList>(values[0]);
+    result.failed = qdbus_cast<QByteArrayList>(values[1]);
+    result.reasons = qdbus_cast<QStringList>(values[2]);
+    result.leftOut = values[3].toUInt();
+    return result;
+}
+
+HandOverResult HandOverMethods(const QByteArrayList& paths, int answerWaitMs) {
+    HandOverResult handed;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kBusService).value())
-        return false;
-    return bus.call(OpenMethodsCall(paths)).type() == QDBusMessage::ReplyMessage;
+        return handed;
+    // A program that holds the name but does not run (stopped, or stuck) would keep this one
+    // waiting for as long as the bus lets it: ask first whether it answers at all.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
+                                                             QString::fromLatin1(kPing));
+    const QDBusMessage alive = bus.call(ping, QDBus::Block, answerWaitMs);
+    if (alive.type() != QDBusMessage::ReplyMessage) {
+        const bool gone = alive.errorName() == QLatin1String("org.freedesktop.DBus.Error."
+                                                             "ServiceUnknown");
+        handed.state = gone ? HandOverResult::State::NoProgram : HandOverResult::State::NoAnswer;
+        handed.error = alive.errorMessage();
+        return handed;
+    }
+    const QDBusMessage reply = bus.call(OpenMethodsCall(paths), QDBus::Block, kOpenWaitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        handed.state = HandOverResult::State::Unfinished;
+        handed.error = reply.errorMessage();
+        return handed;
+    }
+    handed.state = HandOverResult::State::Taken;
+    handed.result = ReadOpenMethodsReply(reply);
+    return handed;
 }
 
 } // namespace platform

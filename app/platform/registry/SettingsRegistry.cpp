@@ -1,15 +1,19 @@
 #include "platform/registry/SettingsRegistry.h"
 
+#include "common/SafeFiles.h"
+
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
-#include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +22,38 @@
 
 namespace platform {
 namespace {
+
+std::size_t g_writes = 0; // times the store wrote the settings file
+std::string g_problem;    // the first problem with the settings file; empty while none
+
+void NoteProblem(const QString& text) {
+    if (g_problem.empty())
+        g_problem = text.toStdString();
+}
+
+// Says so, once, when the file cannot be written because its folder, or a folder that should
+// hold it, is not one that may be written. Looks, never opens.
+void NoteUnwritableFolder(const QString& fileName) {
+    QString folder = QFileInfo(fileName).path();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    if (!QFileInfo(folder).isDir()) {
+        NoteProblem(QStringLiteral("Settings cannot be saved: %1 is a file, not a folder. Vantrel "
+                                   "runs on its defaults.")
+                        .arg(folder));
+        return;
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        const int error = errno;
+        NoteProblem(error == EROFS || error == EACCES || error == EPERM
+                        ? QStringLiteral("Settings cannot be saved: %1 is read-only, so changes "
+                                         "last only until Vantrel closes.")
+                              .arg(folder)
+                        : QStringLiteral("Settings cannot be saved: %1: %2. Changes last only "
+                                         "until Vantrel closes.")
+                              .arg(folder, QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
 
 constexpr std::string_view kRootPath = "Software\\Qerano\\Vantrel"; // the program's own key
 const QString kDefaultValueKey = QStringLiteral("(Default)");       // the empty value name
@@ -146,22 +182,53 @@ std::map<QString, FileStamp>& UnsafeFiles() {
     return files;
 }
 
+// True when the file holds a zero byte, which no settings text has: it is not a settings file
+// (a binary file, or one cut short by a crash), and what QSettings read from it means
+// nothing. Looked at once for each size and time of the file, never blocking.
+bool HoldsBinaryBytes(const QString& fileName, const FileStamp& stamp) {
+    static std::map<QString, std::pair<FileStamp, bool>> looked;
+    if (stamp.size <= 0)
+        return false;
+    auto it = looked.find(fileName);
+    if (it != looked.end() && it->second.first == stamp)
+        return it->second.second;
+    std::string error;
+    const int fd = files::OpenForReading(QFile::encodeName(fileName).toStdString(), error);
+    bool binary = false;
+    if (fd >= 0) {
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            binary = file.read(64 * 1024).contains('\0');
+        else
+            ::close(fd);
+    }
+    looked[fileName] = {stamp, binary};
+    return binary;
+}
+
 // False when the file behind `settings` must not be written.
 bool SafeToWrite(const QSettings& settings) {
     std::map<QString, FileStamp>& unsafe = UnsafeFiles();
     const QString fileName = settings.fileName();
     const FileStamp stamp = StampOf(fileName);
+    const QString unread = QStringLiteral("The settings file %1 could not be read; Vantrel runs "
+                                          "on its defaults.")
+                               .arg(fileName);
     if (settings.status() != QSettings::NoError) {
         unsafe[fileName] = stamp;
+        NoteProblem(unread);
         return false;
     }
     auto it = unsafe.find(fileName);
     if (it != unsafe.end()) {
         if (it->second == stamp) {
+            NoteProblem(unread);
             return false;
         }
         unsafe.erase(it);
     }
+    if (HoldsBinaryBytes(fileName, stamp))
+        NoteProblem(unread); // QSettings made what it could of it; the rest is lost
     return true;
 }
 
@@ -204,11 +271,17 @@ void NoteWriteFailed(const std::string& why) {
         WriteError() = why;
 }
 
-// After a sync: a failure is noted with its reason.
-bool Synced(const QSettings& settings) {
+// Writes the file and says so, once, when that failed. False on failure.
+bool SyncAndCheck(QSettings& settings) {
+    ++g_writes;
+    settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
     NoteWriteFailed(WhyNotWritten(settings.fileName()));
+    NoteUnwritableFolder(settings.fileName());
+    NoteProblem(QStringLiteral("Settings cannot be saved: writing %1 failed, so changes last only "
+                               "until Vantrel closes.")
+                    .arg(settings.fileName()));
     return false;
 }
 
@@ -236,16 +309,23 @@ public:
     }
 
     // Writes what this key holds back (and, with it, everything else on the file).
-    void SyncHeld() {
-        m_settings->sync();
-        Synced(*m_settings);
-    }
+    void SyncHeld() { SyncAndCheck(*m_settings); }
 
     SettingsKey(const QString& group, bool writable) : m_bOpenedWritable(writable) {
         const QString fileName = UserSettingsFile();
         const QFileInfo info(fileName);
         if (info.exists() && !info.isFile()) {
-            return; // a directory, FIFO or device: reading could fail or wait for ever
+            // A directory, FIFO or device: reading could fail or wait for ever.
+            NoteProblem((info.isDir() ? QStringLiteral("Settings cannot be saved: %1 is a folder, "
+                                                       "not a file. Vantrel runs on its defaults.")
+                                      : QStringLiteral("Settings cannot be saved: %1 is not a "
+                                                       "regular file. Vantrel runs on its "
+                                                       "defaults."))
+                            .arg(fileName));
+            return;
+        }
+        if (writable) {
+            NoteUnwritableFolder(fileName);
         }
         // Named by its file, QSettings reads no system-wide fallbacks: only the user's key.
         m_settings = std::make_unique<QSettings>(fileName, QSettings::NativeFormat);
@@ -312,6 +392,13 @@ private:
 
     // The settings keys that name this value, in any letter case.
     QStringList KeysNamed(const std::string& name) const {
+        // A name without letters ("1234", as the catalogue's are) has no other case: looked up
+        // at once, not among every key, which a long catalogue would make slow.
+        if (std::none_of(name.begin(), name.end(),
+                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
+            const std::optional<QString> key = KeyOfName(name);
+            return key && m_settings->contains(*key) ? QStringList{*key} : QStringList{};
+        }
         QStringList keys;
         for (const QString& key : m_settings->childKeys()) {
             if (SameValueName(NameOfKey(key), name)) {
@@ -326,8 +413,7 @@ private:
             Held().keys.insert(this);
             return ERROR_SUCCESS;
         }
-        m_settings->sync();
-        return Synced(*m_settings) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return SyncAndCheck(*m_settings) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     }
 
     // A key opened for writing that refuses: the file could not be read, or is no file.
@@ -356,16 +442,26 @@ ScopedSettingsBatch::~ScopedSettingsBatch() {
         return;
     if (!held.keys.empty())
         (*held.keys.begin())->SyncHeld();
-    else if (!held.kept.empty()) {
-        held.kept.front()->sync();
-        Synced(*held.kept.front());
-    }
+    else if (!held.kept.empty())
+        SyncAndCheck(*held.kept.front());
     held.keys.clear();
     held.kept.clear(); // nothing left to write: closing them writes nothing more
 }
 
 std::string TakeSettingsWriteError() {
     return std::exchange(WriteError(), std::string());
+}
+
+std::size_t SettingsWrites() {
+    return g_writes;
+}
+
+const std::string& SettingsProblem() {
+    return g_problem;
+}
+
+void ForgetSettingsProblem() {
+    g_problem.clear();
 }
 
 std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, bool writable) {

@@ -18,9 +18,23 @@
 
 #include "platform/registry/RegistryBackend.h"
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
+
+// Times the real store has written the settings file since the program started: one for each
+// write or delete outside a batch, one for each batch that changed anything.
+std::size_t SettingsWrites();
+
+// The first problem met with the settings file, in words for the status bar, or empty:
+//   "Settings cannot be saved: /home/me/.config/Qerano is read-only, so changes last only …"
+//   "The settings file /home/me/.config/Qerano/Vantrel.conf could not be read; …"
+// Found when a key is opened (a folder, FIFO or device in the file's place; a file in a
+// folder's place; a folder that may not be written; a file that could not be parsed) and when
+// a write fails. The program goes on with what its keys hold.
+const std::string& SettingsProblem();
+void ForgetSettingsProblem(); // for tests that make one problem after another
 
 class SettingsRegistry : public RegistryBackend {
 public:
