@@ -114,10 +114,9 @@ TEST_P(RefusedOptions, sayWhichRuleIsBroken) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, RefusedOptions,
     testing::ValuesIn(std::vector<Refusal>{
-        // Fewer than three bells ring no method: said by the options, for every mode alike.
-        {{"--export-wav", "o.wav", "--stage", "1"}, "--stage takes a whole number from 3 to 10000"},
-        {{"--export-wav", "o.wav", "--stage", "2"}, "--stage takes a whole number from 3 to 10000"},
-        {{"--rows", "a", "--stage", "2"}, "--stage takes a whole number from 3 to 10000"},
+        // One bell makes no change: said by the options, for every mode alike.
+        {{"--export-wav", "o.wav", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
+        {{"--rows", "a", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
         {{"--rows", "a", "--force"}, "--force does not go with this mode"},
         {{"--export-png", "o.png", "--force=yes"}, "--force takes no value"},
         {{"--export-wav", "o.wav", "--force", "--force"}, "--force is given twice"},

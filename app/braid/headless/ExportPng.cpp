@@ -8,7 +8,6 @@
 #include "notation/catalogue/MethodCatalogue.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/drawing/SurfaceImage.h"
-#include "res/Messages.h"
 #include "shell/config/ConfigKeys.h"
 
 #include <QBuffer>
@@ -48,8 +47,6 @@ int NoMemory(const Options& options) {
     return 1;
 }
 
-} // namespace
-
 // The picture as PNG bytes, written through the one writer: the old file stays unless the
 // whole picture is in place.
 bool WritePng(const QImage& image, const std::string& path) {
@@ -62,6 +59,8 @@ bool WritePng(const QImage& image, const std::string& path) {
     std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), error.c_str());
     return false;
 }
+
+} // namespace
 
 int RunExportPng(const Options& options) {
     MethodArgument method; // None without --method
@@ -89,8 +88,9 @@ int RunExportPng(const Options& options) {
                      options.method.c_str(), stage, options.width, braid.m_nBells, braid.m_nZoom);
         return 1;
     }
-    if (!options.method.empty() && !braid.RebuildFromFile(method.file, braid.m_nBells)) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+    const int bells = braid.m_nBells; // as many as the picture shows
+    if (!options.method.empty() && !braid.RebuildFromFile(method.file, bells)) {
+        const std::string message = WhyNotLoaded(braid, bells);
         std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
         return 1;
     }

@@ -4,7 +4,6 @@
 #include "braid/headless/MethodArgument.h"
 #include "common/SafeFiles.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "res/Messages.h"
 #include "sound/BellMixer.h"
 #include "sound/BellTuning.h"
 #include "sound/StrikeTiming.h"
@@ -59,7 +58,8 @@ bool Load(CBraid& braid, const Options& options, const MethodArgument& method) {
                             ? braid.SetMethod("None", options.stage * braid.m_nZoom, 1)
                             : braid.RebuildFromFile(method.file, method.stage);
     if (!loaded) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+        const std::string message =
+            WhyNotLoaded(braid, options.method.empty() ? options.stage : method.stage);
         std::fprintf(stderr, "vantrel: %s: %s\n",
                      options.method.empty() ? "None" : options.method.c_str(), message.c_str());
     }

@@ -14,7 +14,7 @@ namespace headless {
 enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
-inline constexpr int kMinStage = 3;                      // smallest --stage accepted
+inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
 inline constexpr int kMaxStage = 10000;                  // largest --stage accepted
 inline constexpr int kDefaultWidth = 600;                // --export-png without --width
 inline constexpr int kDefaultHeight = 800;               // --export-png without --height

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CBraid;
+
 namespace headless {
 
 struct MethodArgument {
@@ -20,5 +22,9 @@ struct MethodArgument {
 //   a title whose file cannot be written → error "Cannot write the method file …: Read-only…"
 //   "no-such" → "no-such", so loading it fails naming what the user wrote
 MethodArgument ResolveMethodArgument(const std::string& given, int stage);
+
+// Why the braid could not load its method at `stage`, in words: the interpreter's message, or
+// for a stage the method's header refuses, "not rung on 3 bells (its header names the stages)".
+std::string WhyNotLoaded(const CBraid& braid, int stage);
 
 } // namespace headless

@@ -5,7 +5,6 @@
 #include "common/Bells.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "res/Messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +61,7 @@ int RunRows(const Options& options) {
         return 1;
     }
     if (!braid.RebuildFromFile(method.file, method.stage)) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+        const std::string message = WhyNotLoaded(braid, method.stage);
         std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), message.c_str());
         return 1;
     }
