@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <unistd.h>
 
 namespace sound {
 
@@ -53,66 +52,85 @@ std::string Header(std::uint32_t dataBytes, int sampleRate) {
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               std::string& error) {
     CWavWriter writer;
-    if (!writer.Open(path, sampleRate, error))
+    if (!writer.Open(path, sampleRate, samples.size(), error))
         return false;
     writer.Write(samples.data(), samples.size());
     return writer.Close(error);
 }
 
-CWavWriter::~CWavWriter() {
-    if (m_file != nullptr)
-        std::fclose(m_file);
-}
-
-bool CWavWriter::Open(const std::string& path, int sampleRate, std::string& error) {
+bool CWavWriter::Open(const std::string& path, int sampleRate, std::uint64_t samples,
+                      std::string& error) {
     m_strPath = path;
-    m_nRate = sampleRate;
-    m_file = std::fopen(path.c_str(), "wb");
-    if (m_file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    m_nExpected = samples;
+    m_nSamples = 0;
+    m_strError.clear();
+    if (samples > kMostWavSamples) {
+        m_strError = "more sound than a WAV file holds";
+        error = Error();
         return false;
     }
-    const std::string header = Header(0, sampleRate);
-    m_bFailed = std::fwrite(header.data(), 1, header.size(), m_file) != header.size();
+    const std::string header = Header(static_cast<std::uint32_t>(samples * 2), sampleRate);
+    if (!m_file.Open(path) || !m_file.Write(header)) {
+        error = Error();
+        return false;
+    }
     return true;
 }
 
-void CWavWriter::Write(const float* samples, std::size_t count) {
+bool CWavWriter::Write(const float* samples, std::size_t count) {
+    if (m_file.Failed() || !m_strError.empty())
+        return false;
+    if (m_nSamples + count > m_nExpected) {
+        m_strError = "more samples than the file was opened for";
+        m_file.Abandon();
+        return false;
+    }
     std::string out;
     out.reserve(count * 2);
     for (std::size_t i = 0; i < count; ++i) {
         const long value = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
     }
-    if (m_file == nullptr || std::fwrite(out.data(), 1, out.size(), m_file) != out.size())
-        m_bFailed = true;
     m_nSamples += count;
+    return m_file.Write(out);
 }
 
 bool CWavWriter::Close(std::string& error) {
-    if (m_file == nullptr) {
-        error = "no file open";
+    if (m_strError.empty() && !m_file.Failed() && m_nSamples != m_nExpected)
+        m_strError = "fewer samples than the file was opened for";
+    if (!m_strError.empty())
+        m_file.Abandon();
+    else
+        m_file.Commit();
+    if (!m_strError.empty() || m_file.Failed()) {
+        error = Error();
         return false;
     }
-    if (m_nSamples > kMostSamples)
-        m_bFailed = true;
-    const std::string header = Header(static_cast<std::uint32_t>(m_nSamples * 2), m_nRate);
-    if (std::fseek(m_file, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), m_file) != header.size())
-        m_bFailed = true;
-    if (std::fclose(m_file) != 0)
-        m_bFailed = true;
-    m_file = nullptr;
-    if (m_bFailed)
-        error = "cannot write " + m_strPath;
-    return !m_bFailed;
+    return true;
+}
+
+std::string CWavWriter::Error() const {
+    const std::string& why = m_strError.empty() ? m_file.Error() : m_strError;
+    return "cannot write " + m_strPath + (why.empty() ? std::string() : ": " + why);
 }
 
 bool ReadWav(const std::string& path, WavData& wav, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    std::string opening;
+    const int fd = files::OpenForReading(path, opening);
+    std::string bytes;
+    if (fd >= 0) {
+        char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (!file.is_open() || bytes.size() < kHeaderBytes || bytes.compare(0, 4, "RIFF") != 0 ||
+    if (fd < 0 || bytes.size() < kHeaderBytes || bytes.compare(0, 4, "RIFF") != 0 ||
         bytes.compare(8, 8, "WAVEfmt ") != 0 || Get16(p + 20) != 1 || Get16(p + 22) != 1 ||
         Get16(p + 34) != 16 || bytes.compare(36, 4, "data") != 0) {
         error = path + " is not a mono 16-bit PCM WAV file";

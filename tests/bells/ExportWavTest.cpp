@@ -180,6 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
          "cannot write /nonexistent-dir/x.wav"},
         {"--export-wav /tmp/x.wav --method no-such-method", 1, "Cannot read the method file."},
         {"--export-wav /tmp/x.wav --changes 1000000000", 1, "too many changes for a WAV file"},
+        // A stage the options refuse, and one the method's header refuses: each says so.
+        {"--export-wav /tmp/x.wav --stage 1", 2, "--stage takes a whole number from 2 to 10000"},
+        {"--export-wav /tmp/x.wav --method plain-bob --stage 2", 1,
+         "plain-bob: not rung on 2 bells (its header names the stages)"},
+        {"--export-wav /tmp/x.wav --method plain-bob --stage 3", 1, "not rung on 3 bells"},
     }));
 
 } // namespace

@@ -98,4 +98,41 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadOptions,
                              {"-platform", "offscreen", "--verbose"},
                          }));
 
+// The reason names the rule broken, so a user sees why rather than a loader's failure later.
+struct Refusal {
+    std::vector<std::string> arguments;
+    std::string error;
+};
+class RefusedOptions : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedOptions, sayWhichRuleIsBroken) {
+    std::string error;
+    EXPECT_FALSE(headless::ParseOptions(GetParam().arguments, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedOptions,
+    testing::ValuesIn(std::vector<Refusal>{
+        // One bell makes no change: said by the options, for every mode alike.
+        {{"--export-wav", "o.wav", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
+        {{"--rows", "a", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
+        {{"--rows", "a", "--force"}, "--force does not go with this mode"},
+        {{"--export-png", "o.png", "--force=yes"}, "--force takes no value"},
+        {{"--export-wav", "o.wav", "--force", "--force"}, "--force is given twice"},
+    }));
+
+TEST(ForceOption, letsEitherExportWriteOverAMethodFile) {
+    for (const char* mode : {"--export-png", "--export-wav"}) {
+        std::string error;
+        const auto plain = headless::ParseOptions({mode, "m.zelq", "--method", "m.zelq"}, error);
+        ASSERT_TRUE(plain) << error;
+        EXPECT_FALSE(plain->force) << mode;
+        const auto forced =
+            headless::ParseOptions({mode, "m.zelq", "--force", "--method", "m.zelq"}, error);
+        ASSERT_TRUE(forced) << error;
+        EXPECT_TRUE(forced->force) << mode;
+    }
+}
+
 } // namespace

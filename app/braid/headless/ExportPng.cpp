@@ -1,15 +1,17 @@
 #include "braid/Braid.h"
+#include "braid/headless/ExportTarget.h"
 #include "braid/headless/Following.h"
 #include "braid/headless/HeadlessModes.h"
-#include "library/LibraryRing.h"
+#include "braid/headless/MethodArgument.h"
+#include "common/SafeFiles.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/drawing/SurfaceImage.h"
-#include "res/Messages.h"
 #include "shell/config/ConfigKeys.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <algorithm>
@@ -45,15 +47,40 @@ int NoMemory(const Options& options) {
     return 1;
 }
 
+// The picture as PNG bytes, written through the one writer: the old file stays unless the
+// whole picture is in place.
+bool WritePng(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    std::string error = "the picture cannot be encoded";
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
+        files::WriteWholeFile(path, std::string_view(bytes.constData(), bytes.size()), error))
+        return true;
+    std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
 } // namespace
 
 int RunExportPng(const Options& options) {
+    MethodArgument method; // None without --method
+    if (!options.method.empty()) {
+        method = ResolveMethodArgument(options.method, 0);
+        if (!method.error.empty()) {
+            std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), method.error.c_str());
+            return 1;
+        }
+    }
+    // Before any drawing or setting: a FIFO, a device or a method file is refused at once.
+    if (const std::string why = WhyNotExportTo(options.path, method.file, options.force);
+        !why.empty()) {
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+        return 1;
+    }
     StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
-    std::string method = FindMethodFile(options.method, BundledMethodDir());
-    int stage = braid.m_nBells;
-    library::ResolveImportedTitle(method, stage); // or an imported method, by its title
+    const int stage = method.stage > 0 ? method.stage : braid.m_nBells; // an imported one's own
     if (!options.method.empty() && stage > braid.m_nBells) {
         std::fprintf(stderr,
                      "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
@@ -61,8 +88,9 @@ int RunExportPng(const Options& options) {
                      options.method.c_str(), stage, options.width, braid.m_nBells, braid.m_nZoom);
         return 1;
     }
-    if (!options.method.empty() && !braid.RebuildFromFile(method, braid.m_nBells)) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+    const int bells = braid.m_nBells; // as many as the picture shows
+    if (!options.method.empty() && !braid.RebuildFromFile(method.file, bells)) {
+        const std::string message = WhyNotLoaded(braid, bells);
         std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
         return 1;
     }
@@ -86,11 +114,7 @@ int RunExportPng(const Options& options) {
     const QImage image = SurfaceImage(surface);
     if (image.isNull())
         return NoMemory(options);
-    if (!image.save(QFile::decodeName(options.path.c_str()), "PNG")) {
-        std::fprintf(stderr, "vantrel: cannot write %s\n", options.path.c_str());
-        return 1;
-    }
-    return 0;
+    return WritePng(image, options.path) ? 0 : 1;
 }
 
 } // namespace headless

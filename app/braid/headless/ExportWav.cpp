@@ -1,15 +1,17 @@
 #include "braid/Braid.h"
+#include "braid/headless/ExportTarget.h"
 #include "braid/headless/HeadlessModes.h"
-#include "notation/catalogue/BundledMethods.h"
-#include "platform/drawing/DrawingSurface.h"
+#include "braid/headless/MethodArgument.h"
+#include "common/SafeFiles.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "res/Messages.h"
 #include "sound/BellMixer.h"
 #include "sound/BellTuning.h"
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -20,81 +22,187 @@ namespace {
 
 constexpr std::int64_t kMostDefaultChanges = 5040; // without --changes: a peal at most
 constexpr double kRingOutSeconds = 3.0;            // after the last blow, the bells die away
-constexpr int kBlock = 4096;                       // samples rendered at a time
+constexpr int kBlock = 4096;                       // samples rendered and written at a time
+constexpr int kMostHours = 10;                     // the longest sound an export writes
 
-// The braid's row now, in position order, bells numbered from 0.
-std::vector<int> CurrentRow(const CBraid& braid) {
-    const int stage = std::min(braid.m_nBells, static_cast<int>(braid.m_table.size()));
-    std::vector<int> row(static_cast<std::size_t>(std::max(stage, 0)));
-    for (int k = 0; k < stage; ++k)
-        row[static_cast<std::size_t>(k)] = braid.m_table[static_cast<std::size_t>(k)].bell;
-    return row;
+volatile std::sig_atomic_t g_stopped = 0; // set by an interrupt: the export stops cleanly
+
+void Stop(int) {
+    g_stopped = 1;
 }
 
-// The rows to strike: rounds, then `changes` changes, or until rounds without a count.
-std::vector<std::vector<int>> Rows(CBraid& braid, const Options& options) {
-    CDrawingSurface nowhere; // the walk is wanted, not the picture
-    std::vector<std::vector<int>> rows{CurrentRow(braid)};
-    const std::int64_t limit = options.changes.value_or(kMostDefaultChanges);
-    for (std::int64_t change = 0; change < limit; ++change) {
-        braid.Step(nowhere);
-        rows.push_back(CurrentRow(braid));
-        if (!options.changes && braid.IsRounds())
-            break;
+// While it lives, an interrupt or a hang-up stops the export at the next block, so the
+// unfinished file is removed and any old one kept; a kill still leaves the old file.
+class CStopOnSignal {
+public:
+    CStopOnSignal() {
+        g_stopped = 0;
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            m_previous[i] = std::signal(kSignals[i], Stop);
     }
+    ~CStopOnSignal() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            std::signal(kSignals[i], m_previous[i]);
+    }
+    CStopOnSignal(const CStopOnSignal&) = delete;
+    CStopOnSignal& operator=(const CStopOnSignal&) = delete;
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<void (*)(int), 3> m_previous{};
+};
+
+// Loads the method to strike; false, having said why on stderr.
+bool Load(CBraid& braid, const Options& options, const MethodArgument& method) {
+    const bool loaded = options.method.empty()
+                            ? braid.SetMethod("None", options.stage * braid.m_nZoom, 1)
+                            : braid.RebuildFromFile(method.file, method.stage);
+    if (!loaded) {
+        const std::string message =
+            WhyNotLoaded(braid, options.method.empty() ? options.stage : method.stage);
+        std::fprintf(stderr, "vantrel: %s: %s\n",
+                     options.method.empty() ? "None" : options.method.c_str(), message.c_str());
+    }
+    return loaded;
+}
+
+// The rows to strike, one at a time: rounds, then `changes` changes, or up to rounds (at most
+// a peal's) without a count. Only the row of the moment is held, whatever the length.
+class CRowWalk {
+public:
+    CRowWalk(CBraid& braid, const Options& options)
+        : m_braid(braid), m_limit(options.changes.value_or(kMostDefaultChanges)),
+          m_untilRounds(!options.changes) {}
+
+    // The next row in position order, bells numbered from 0; false after the last.
+    bool Next(std::vector<int>& row) {
+        if (m_done)
+            return false;
+        if (m_rows > 0)
+            m_braid.Walk();
+        const int stage = std::min(m_braid.m_nBells, static_cast<int>(m_braid.m_table.size()));
+        row.resize(static_cast<std::size_t>(std::max(stage, 0)));
+        for (int k = 0; k < stage; ++k)
+            row[static_cast<std::size_t>(k)] = m_braid.m_table[static_cast<std::size_t>(k)].bell;
+        ++m_rows;
+        m_done = m_rows > m_limit || (m_untilRounds && m_rows > 1 && m_braid.IsRounds());
+        return true;
+    }
+
+private:
+    CBraid& m_braid;
+    std::int64_t m_limit;    // changes after rounds, at most
+    bool m_untilRounds;      // stop at rounds too
+    std::int64_t m_rows = 0; // given so far, rounds included
+    bool m_done = false;
+};
+
+// Rows the export strikes: known from --changes, otherwise walked once to rounds.
+std::int64_t CountRows(const Options& options, const MethodArgument& method) {
+    if (options.changes)
+        return *options.changes + 1;
+    CBraid braid;
+    if (!Load(braid, options, method))
+        return 0;
+    CRowWalk walk(braid, options);
+    std::vector<int> row;
+    std::int64_t rows = 0;
+    while (walk.Next(row))
+        ++rows;
     return rows;
+}
+
+std::string Megabytes(std::int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+// Why a sound of `samples` samples is not written to `path` before any work, or "": longer
+// than an export holds, or more than the disk has room for.
+std::string WhyNotThisLong(const std::string& path, std::int64_t rows, std::int64_t samples,
+                           int sampleRate) {
+    const std::int64_t minutes = samples / sampleRate / 60;
+    if (samples > std::int64_t{kMostHours} * 3600 * sampleRate ||
+        static_cast<std::uint64_t>(samples) > sound::kMostWavSamples) {
+        return "too many changes for a WAV file: " + std::to_string(rows - 1) + " changes take " +
+               std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) +
+               " min to ring, and an export holds at most " + std::to_string(kMostHours) +
+               " hours (give fewer --changes or a faster --peal-speed)";
+    }
+    const auto bytes = static_cast<std::int64_t>(sound::WavFileBytes(samples));
+    const std::int64_t room = files::FreeBytesFor(path);
+    if (room >= 0 && room < bytes) {
+        return "cannot write " + path + ": No space left on device (it needs " + Megabytes(bytes) +
+               ", " + Megabytes(room) + " free)";
+    }
+    return {};
 }
 
 } // namespace
 
 int RunExportWav(const Options& options) {
+    MethodArgument method;
+    if (!options.method.empty()) {
+        method = ResolveMethodArgument(options.method, options.stage);
+        if (!method.error.empty()) {
+            std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), method.error.c_str());
+            return 1;
+        }
+    }
+    // Before anything is struck: a FIFO, a device or the method itself is refused at once.
+    if (const std::string why = WhyNotExportTo(options.path, method.file, options.force);
+        !why.empty()) {
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+        return 1;
+    }
     // The rows depend on no setting: a private store keeps the user's settings untouched.
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
-    const std::string method = options.method.empty() ? std::string("None") : options.method;
-    const bool loaded =
-        options.method.empty()
-            ? braid.SetMethod("None", options.stage * braid.m_nZoom, 1)
-            : braid.RebuildFromFile(FindMethodFile(method, BundledMethodDir()), options.stage);
-    if (!loaded) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
-        std::fprintf(stderr, "vantrel: %s: %s\n", method.c_str(), message.c_str());
+    if (!Load(braid, options, method))
         return 1;
-    }
     const sound::StrikeTiming timing =
         sound::MakeStrikeTiming(options.pealSpeed, options.handstrokeGap, braid.m_nBells);
-    // Known before a row is walked, so a length past the format's limit fails at once.
-    const std::int64_t rowCount = options.changes.value_or(kMostDefaultChanges) + 1;
+    const std::int64_t rows = CountRows(options, method);
+    if (rows == 0)
+        return 1;
     const auto ringOut = static_cast<std::int64_t>(kRingOutSeconds * timing.sampleRate);
-    std::int64_t total = sound::StrikeSample(timing, rowCount - 1, timing.stage - 1) + ringOut;
-    if (total > static_cast<std::int64_t>(sound::CWavWriter::kMostSamples)) {
-        std::fprintf(stderr, "vantrel: %s: too many changes for a WAV file\n",
-                     options.path.c_str());
+    const std::int64_t total = sound::StrikeSample(timing, rows - 1, timing.stage - 1) + ringOut;
+    if (const std::string why = WhyNotThisLong(options.path, rows, total, timing.sampleRate);
+        !why.empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", why.c_str());
         return 1;
     }
-    const std::vector<std::vector<int>> rows = Rows(braid, options);
-    total =
-        sound::StrikeSample(timing, static_cast<std::int64_t>(rows.size()) - 1, timing.stage - 1) +
-        ringOut;
 
-    auto mixer = std::make_unique<sound::CBellMixer>();
-    mixer->Restart(timing);
     std::string error;
     sound::CWavWriter writer;
-    if (!writer.Open(options.path, timing.sampleRate, error)) {
+    if (!writer.Open(options.path, timing.sampleRate, static_cast<std::uint64_t>(total), error)) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
         return 1;
     }
+    auto mixer = std::make_unique<sound::CBellMixer>();
+    mixer->Restart(timing);
+    CRowWalk walk(braid, options);
+    std::vector<int> row;
+    bool rowWaits = false; // `row` is walked but the mixer had no room for it
     std::vector<float> block(kBlock);
-    std::size_t next = 0;
-    for (std::int64_t done = 0; done < total; done += kBlock) {
+    const CStopOnSignal stopOnSignal;
+    for (std::int64_t done = 0; done < total && !g_stopped; done += kBlock) {
         // The mixer holds a window of rows: those of this block and a few after.
-        while (next < rows.size() &&
-               mixer->PushRow(rows[next].data(), static_cast<int>(rows[next].size())))
-            ++next;
+        while (rowWaits || walk.Next(row)) {
+            rowWaits = !mixer->PushRow(row.data(), static_cast<int>(row.size()));
+            if (rowWaits)
+                break;
+        }
         const int count = static_cast<int>(std::min<std::int64_t>(kBlock, total - done));
         mixer->Render(block.data(), count);
-        writer.Write(block.data(), static_cast<std::size_t>(count));
+        if (!writer.Write(block.data(), static_cast<std::size_t>(count)))
+            break; // the first failure ends the export: nothing more is struck
+    }
+    if (g_stopped) {
+        std::fprintf(stderr, "vantrel: %s: stopped before the end; nothing written\n",
+                     options.path.c_str());
+        return 1;
     }
     if (!writer.Close(error)) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());

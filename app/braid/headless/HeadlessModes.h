@@ -8,11 +8,13 @@ namespace headless {
 int RunRows(const Options& options);
 
 // --export-png: draws the braid and writes the picture. 0, or 1 when the method does not load
-// or the file cannot be written.
+// or the file is refused or cannot be written (the old file is then kept).
 int RunExportPng(const Options& options);
 
 // --export-wav: strikes the method's rows as the window's sound would and writes them as a
-// WAV file. 0, or 1 when the method does not load or the file cannot be written.
+// WAV file, streamed block by block. 0, or 1 when the method does not load, the sound is too
+// long or too large for the disk, or the file is refused or cannot be written (the old file is
+// then kept).
 int RunExportWav(const Options& options);
 
 } // namespace headless

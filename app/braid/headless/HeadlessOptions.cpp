@@ -23,7 +23,8 @@ enum class Field {
     Follow,
     RuleOff,
     PealSpeed,
-    HandstrokeGap
+    HandstrokeGap,
+    Force
 };
 
 struct OptionSpec {
@@ -35,13 +36,19 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 15> kOptions{{
+const std::array<OptionSpec, 16> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
     {"-h", Field::Mode, Mode::Help, false, 0, 0, {}},
     {"--version", Field::Mode, Mode::Version, false, 0, 0, {}},
-    {"--stage", Field::Stage, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportWav}},
+    {"--stage",
+     Field::Stage,
+     Mode::Window,
+     true,
+     kMinStage,
+     kMaxStage,
+     {Mode::Rows, Mode::ExportWav}},
     {"--changes",
      Field::Changes,
      Mode::Window,
@@ -69,6 +76,7 @@ const std::array<OptionSpec, 15> kOptions{{
      0,
      sound::kMostGap,
      {Mode::ExportWav}},
+    {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
 }};
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
@@ -159,12 +167,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
         seen.push_back(spec->field);
-        if (spec->field == Field::RuleOff) {
+        if (!spec->takesValue) {
             if (value) {
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            options.ruleOff = true;
+            (spec->field == Field::Force ? options.force : options.ruleOff) = true;
             continue;
         }
         value = cursor.TakeValue(value);
@@ -213,6 +221,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             break;
         case Field::Follow:
         case Field::RuleOff:
+        case Field::Force:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -250,7 +259,9 @@ std::string UsageText() {
            "        the bells come round, at most 5040) as 16-bit PCM, struck as the window's\n"
            "        View > Sound strikes them: M minutes for 5040 changes on eight bells\n"
            "        (default 180), G blows of gap before each handstroke (0 to 2, default 1);\n"
-           "        rows of more than 33 bells are struck as 33\n"
+           "        rows of more than 33 bells are struck as 33; at most 10 hours of sound\n"
+           "  --force                  with --export-png or --export-wav: write over OUT even\n"
+           "        when it is the method file read or a method file of the method list\n"
            "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
            "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
            "  that name exists\n"

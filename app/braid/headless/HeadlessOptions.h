@@ -14,6 +14,7 @@ namespace headless {
 enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
+inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
 inline constexpr int kMaxStage = 10000;                  // largest --stage accepted
 inline constexpr int kDefaultWidth = 600;                // --export-png without --width
 inline constexpr int kDefaultHeight = 800;               // --export-png without --height
@@ -33,6 +34,7 @@ struct Options {
     int handstrokeGap = sound::kDefaultGap;     // --handstroke-gap G: blows before handstrokes
     std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
     bool ruleOff = false;                       // --rule-off
+    bool force = false;                         // --force: an export may replace a method file
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

@@ -1,12 +1,10 @@
 #include "braid/Braid.h"
 #include "braid/headless/Following.h"
 #include "braid/headless/HeadlessModes.h"
+#include "braid/headless/MethodArgument.h"
 #include "common/Bells.h"
-#include "library/LibraryRing.h"
-#include "notation/catalogue/BundledMethods.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "res/Messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +55,13 @@ int RunRows(const Options& options) {
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
     braid.m_bColourBells = false; // rows want the walk, not the picture
-    std::string method = FindMethodFile(options.path, BundledMethodDir());
-    int stage = options.stage;
-    library::ResolveImportedTitle(method, stage); // or an imported method, at its own stage
-    if (!braid.RebuildFromFile(method, stage)) {
-        const std::string message(res::ZelqMessage(braid.m_notation.m_zelq.m_nError));
+    const MethodArgument method = ResolveMethodArgument(options.path, options.stage);
+    if (!method.error.empty()) {
+        std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), method.error.c_str());
+        return 1;
+    }
+    if (!braid.RebuildFromFile(method.file, method.stage)) {
+        const std::string message = WhyNotLoaded(braid, method.stage);
         std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), message.c_str());
         return 1;
     }

@@ -1,0 +1,59 @@
+#include "braid/headless/ExportTarget.h"
+
+#include "common/SafeFiles.h"
+#include "notation/catalogue/BundledMethods.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace headless {
+
+namespace {
+
+// True when both paths name one existing file: the same device and inode, so "./m.zelq",
+// "m.zelq" and a link to it all match.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+           ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The method files the window lists (the Methods key's values) and those that come with it.
+std::vector<std::string> KnownMethodFiles() {
+    std::vector<std::string> paths = BundledMethodFiles(BundledMethodDir());
+    CRegistry methods;
+    if (methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, platform::KEY_QUERY_VALUE)) {
+        for (std::size_t i = 0; i < methods.Count(); ++i) {
+            const CRegEntry& entry = methods.At(i);
+            if (entry.Exists())
+                paths.emplace_back(entry.Text());
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+std::string WhyNotExportTo(const std::string& output, const std::string& methodFile, bool force) {
+    if (std::string why = files::WhyNotWritable(output); !why.empty())
+        return why;
+    if (force)
+        return {};
+    if (SameFile(output, methodFile))
+        return "it is the method file being read (--force writes over it)";
+    struct stat status {};
+    if (::stat(output.c_str(), &status) != 0)
+        return {}; // a new file is no method
+    for (const std::string& known : KnownMethodFiles()) {
+        if (SameFile(output, known))
+            return "it is a method file in the method list (--force writes over it)";
+    }
+    return {};
+}
+
+} // namespace headless
