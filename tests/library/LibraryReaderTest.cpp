@@ -148,6 +148,15 @@ const BadFile kBadFiles[] = {
      [](const QString& path) { return Write(path, OneMethodAtStage("34")); }},
     {"stage-99.xml", "stage 99 is not from 2 to 33",
      [](const QString& path) { return Write(path, OneMethodAtStage("99")); }},
+    // The XML reader holds a text whole until its end, and every open element: a text longer
+    // than any library's, or elements nested deeper, stop the read before they are held.
+    {"long-text.xml", "it holds a text of more than 1 MB",
+     [](const QString& path) {
+         return Write(path, CouncilXml("<methodSet><method><title>" + QByteArray(2 << 20, 'x') +
+                                       "</title></method></methodSet>"));
+     }},
+    {"deep.xml", "nests elements more than 100 deep",
+     [](const QString& path) { return Write(path, CouncilXml(QByteArray("<a>").repeated(101))); }},
     // Zips whose one entry fails a check at its end, or that are no whole zip at all.
     {"crc.zip", "its CRC does not match",
      [](const QString& path) { return Write(path, PatchedSmallZip(fixture::ZipField::Crc, 1)); }},
