@@ -106,15 +106,18 @@ library::ImportResult CMainFrame::ImportLibraryFile(const QString& path) {
             },
             &cancelled);
     }));
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    connect(worker.get(), &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
     worker->start();
     loop.exec();
-    // The loop may have ended early, when the program quits: the import must not outlive
-    // what it reports to.
-    if (!worker->isFinished()) {
+    // The loop ends early when the program quits: the import must not outlive what it
+    // reports to, so it is stopped and waited for.
+    if (!finished)
         cancelled = true;
-        worker->wait();
-    }
+    worker->wait();
     progress.reset();
     if (result.ok) {
         if (auto* dialog = findChild<CFindMethodDlg*>())
