@@ -22,7 +22,39 @@ int Import(const std::string& file) {
     return result.ok ? 0 : 1;
 }
 
+// A field of a --find line: a tab or a line break in it would break the one line a method,
+// so they are written as \t, \n and \r, and a backslash as \\.
+std::string Escaped(const QString& field) {
+    std::string escaped;
+    for (const char c : field.toStdString()) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Refused as an empty TEXT is: a query with no letter or digit has no word to look for, and
+// would list the whole library.
+constexpr char kNoWord[] = "--find needs a word of a title to look for";
+
 int Find(const std::string& text, int stage) {
+    const QString query = QString::fromLocal8Bit(text.c_str());
+    if (FoldTitle(query).empty())
+        return Usage(kNoWord);
     QString error;
     const auto methods = LoadIndex(IndexPath(), error);
     if (!methods) {
@@ -31,12 +63,12 @@ int Find(const std::string& text, int stage) {
         return 1;
     }
     const LibrarySearch search(*methods);
-    const std::vector<int> found = search.Find({QString::fromLocal8Bit(text.c_str()), stage, {}});
+    const std::vector<int> found = search.Find({query, stage, {}});
     for (const int index : found) {
         const LibraryMethod& method = search.Methods()[index];
-        std::printf("%s\t%d\t%s\t%d\t%s\n", method.title.toUtf8().constData(), method.stage,
-                    ClassText(method).toUtf8().constData(), method.leadLength,
-                    method.leadHead.toUtf8().constData());
+        std::printf("%s\t%d\t%s\t%d\t%s\n", Escaped(method.title).c_str(), method.stage,
+                    Escaped(ClassText(method)).c_str(), method.leadLength,
+                    Escaped(method.leadHead).c_str());
     }
     if (found.empty()) {
         std::fprintf(stderr, "vantrel: no method of the library matches \"%s\"\n", text.c_str());
@@ -63,6 +95,8 @@ std::optional<int> RunLibraryCommand(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
     if (arguments.empty() || (arguments[0] != "--import-library" && arguments[0] != "--find"))
         return std::nullopt;
+    if (arguments.size() >= 2 && arguments[0] == "--find" && arguments[1].empty())
+        return Usage(kNoWord);
     if (arguments.size() < 2 || arguments[1].empty())
         return Usage((arguments[0] + " needs a value").c_str());
     if (arguments[0] == "--import-library")
@@ -82,10 +116,12 @@ std::string LibraryUsageText() {
     return "  vantrel --import-library FILE\n"
            "        import the Central Council's methods library (CCCBR_methods.xml, or the .zip\n"
            "        it comes in) into the data folder; the library imported before is kept\n"
-           "        when FILE cannot be read\n"
+           "        when FILE cannot be read or the new index cannot be written\n"
            "  vantrel --find TEXT [--stage N]\n"
            "        print the imported methods whose titles hold words starting with each word\n"
-           "        of TEXT, as title, stage, classification, lead length and lead head\n"
+           "        of TEXT (at least one word), one a line: title, stage, classification,\n"
+           "        lead length and lead head, tab-separated; a tab, line break or backslash\n"
+           "        in a field is printed as \\t, \\n or \\\\\n"
            "  --rows and --method also take an imported method's title (--rows \"Cambridge\n"
            "  Surprise Major\")\n";
 }

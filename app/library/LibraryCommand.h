@@ -3,7 +3,10 @@
 // The library's headless modes:
 //   vantrel --import-library FILE   imports the library file (XML or zip) into the index
 //   vantrel --find TEXT [--stage N] prints the matching methods, one a line, tab-separated:
-//                                   title, stage, classification, lead length, lead head
+//                                   title, stage, classification, lead length, lead head;
+//                                   a tab, line break or backslash in a field is escaped
+//                                   (\t, \n, \r, \\). TEXT needs a word, as the search
+//                                   sees words: ".*" is refused as "" is.
 
 #include <optional>
 #include <string>

@@ -4,23 +4,27 @@
 // publishes it zipped). A zip is recognised by its first bytes, whatever its name.
 //   "CCCBR_methods.xml" → the file;  "CCCBR_methods.xml.zip" → its first *.xml entry
 
+#include "library/LibraryLimits.h"
+
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace library {
 
-// The largest library read, in bytes of XML: some fifty times the Council's file. Anything
-// larger is refused before a byte of it is parsed.
-inline constexpr qint64 kMaxLibraryBytes = qint64(512) << 20;
-
 struct LibrarySource {
-    std::shared_ptr<QIODevice> device; // open for reading; null when the file cannot be read
+    std::unique_ptr<QIODevice> device; // open for reading; null when the file cannot be read
     qint64 size = 0;                   // bytes of XML it will give
     QString error;                     // why there is no device
+    // Once the reader is done: reads what it left and says why what the source gave is not
+    // whole, or nothing. A zip entry's length and CRC can be checked only at its end. Empty
+    // for a plain file.
+    std::function<QString()> finish;
 };
 
+// Opens the file through the one opener, so a FIFO or a device is refused at once.
 LibrarySource OpenLibrarySource(const QString& path);
 
 } // namespace library

@@ -108,7 +108,8 @@ public:
     // --- Methods library (CMainFrameLibrary.cpp) ---
     void OnFileImportLibrary(); // File > Import Methods Library: choose a file, import it
     void OnMethodFind();        // Method > Find Method (Ctrl+F): the Find dialog
-    library::ImportResult ImportLibraryFile(const QString& path); // with a progress bar
+    // With a progress bar and Cancel; read on a thread of its own, so the window stays alive.
+    library::ImportResult ImportLibraryFile(const QString& path);
     CFindMethodDlg& FindMethodDialog(); // made on first use, kept hidden between uses
     // Converts, catalogues and selects the method; false, after a message, when it is on more
     // bells than the window shows or cannot be written.

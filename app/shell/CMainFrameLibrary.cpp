@@ -11,13 +11,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -69,15 +75,50 @@ void CMainFrame::OnFileImportLibrary() {
         QMessageBox::warning(this, QStringLiteral("Vantrel"), result.message);
 }
 
+// The import runs on a thread of its own, so the window keeps drawing and answering while a
+// large or slow file is read; the progress dialog's Cancel stops the read, and the library
+// imported before is kept.
 library::ImportResult CMainFrame::ImportLibraryFile(const QString& path) {
-    QProgressDialog progress(QStringLiteral("Importing %1…").arg(path), QString(), 0, 100, this);
+    QProgressDialog progress(QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()),
+                             QStringLiteral("Cancel"), 0, 100, this);
     progress.setWindowTitle(QStringLiteral("Vantrel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    const library::ImportResult result =
-        library::ImportLibrary(path, library::IndexPath(), [&](int percent) {
-            progress.setValue(percent); // a modal progress dialog turns the event loop
-        });
+    progress.setAutoReset(false);
+    std::atomic_bool cancelled{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
+    progress.setValue(0);
+
+    const QString index = library::IndexPath(); // read here: it may name the program
+    library::ImportResult result;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = library::ImportLibrary(
+            path, index,
+            [&](int percent) {
+                // Shown by the window's thread; a cancelled dialog stays hidden.
+                QMetaObject::invokeMethod(
+                    &progress,
+                    [&progress, &cancelled, percent] {
+                        if (!cancelled)
+                            progress.setValue(percent);
+                    },
+                    Qt::QueuedConnection);
+            },
+            &cancelled);
+    }));
+    bool finished = false;
+    connect(worker.get(), &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    worker->start();
+    loop.exec();
+    // The loop ends early when the program quits: the import must not outlive what it
+    // reports to, so it is stopped and waited for.
+    if (!finished)
+        cancelled = true;
+    worker->wait();
     progress.reset();
     if (result.ok) {
         if (auto* dialog = findChild<CFindMethodDlg*>())

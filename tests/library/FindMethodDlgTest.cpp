@@ -4,13 +4,17 @@
 #include "library/LibraryIndex.h"
 #include "shell/CFindMethodDlg.h"
 #include "shell/CommandIds.h"
+#include "tests/library/LibraryFixture.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTableView>
@@ -32,6 +36,8 @@ private slots:
     void enterRingsTheMethodFromItsFileOnce();
     void methodWiderThanTheWindowIsExplainedNotRung();
     void importingReplacesTheLibraryTheDialogShows();
+    void cancelStopsASlowImportAndTheWindowAnswersMeanwhile();
+    void aDamagedZipFailsWithoutEndingTheWindow();
 
 private:
     CFindMethodDlg* OpenDialog(); // by Ctrl+F, as a user opens it
@@ -176,6 +182,64 @@ void FindMethodDlgTest::importingReplacesTheLibraryTheDialogShows() {
     QCOMPARE(dialog->Model().rowCount(), 4); // the one bad method left out
     QFile::remove(index);
     QVERIFY(QFile::rename(index + ".kept", index));
+}
+
+// A file of five million empty elements takes seconds to read. The import runs beside the
+// window: a timer of the window's keeps firing, the progress dialog offers Cancel, and Cancel
+// ends the import with the library as it was and the dialog gone.
+void FindMethodDlgTest::cancelStopsASlowImportAndTheWindowAnswersMeanwhile() {
+    const QString slow = m_data.filePath(QStringLiteral("slow.xml"));
+    QVERIFY(fixture::Write(slow, fixture::CouncilXml(QByteArray("<x/>").repeated(5000000))));
+    const QByteArray before = fixture::ReadBytes(library::IndexPath());
+    QVERIFY(!before.isEmpty());
+
+    QElapsedTimer clock, sinceTick;
+    clock.start();
+    sinceTick.start();
+    qint64 longestGap = 0;
+    bool cancelled = false;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        auto* progress = m_frame->findChild<QProgressDialog*>();
+        if (cancelled || progress == nullptr || !progress->isVisible() || clock.elapsed() < 300)
+            return;
+        for (auto* button : progress->findChildren<QPushButton*>()) {
+            if (button->text() == u"Cancel") {
+                cancelled = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    });
+    tick.start(10);
+    const library::ImportResult result = m_frame->ImportLibraryFile(slow);
+    tick.stop();
+
+    QVERIFY2(cancelled, "no Cancel button was shown");
+    QVERIFY(!result.ok);
+    // Cancelled, not read to its end: that would say it "holds no methods".
+    QVERIFY2(result.message.contains("cancelled") && result.message.contains("kept"),
+             qPrintable(result.message));
+    QCOMPARE(fixture::ReadBytes(library::IndexPath()), before);
+    QVERIFY2(longestGap < 1000,
+             qPrintable(QString("the window stopped for %1 ms").arg(longestGap)));
+    auto* progress = m_frame->findChild<QProgressDialog*>();
+    QVERIFY(progress == nullptr || !progress->isVisible());
+}
+
+// A zip whose entry fails its CRC at its end: the window reports it and lives on.
+void FindMethodDlgTest::aDamagedZipFailsWithoutEndingTheWindow() {
+    CFindMethodDlg* dialog = OpenDialog();
+    QVERIFY(dialog != nullptr);
+    const QString zip = m_data.filePath(QStringLiteral("crc.zip"));
+    QVERIFY(fixture::Write(zip, fixture::PatchedSmallZip(fixture::ZipField::Crc, 1)));
+    const QByteArray before = fixture::ReadBytes(library::IndexPath());
+    const library::ImportResult result = m_frame->ImportLibraryFile(zip);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains("CRC"), qPrintable(result.message));
+    QCOMPARE(fixture::ReadBytes(library::IndexPath()), before);
+    QCOMPARE(dialog->Model().rowCount(), 5);
+    QVERIFY(m_frame->isVisible());
 }
 
 QTEST_MAIN(FindMethodDlgTest)

@@ -42,6 +42,25 @@ for bad in not-xml.xml:"not an XML file" wrong-namespace.xml:"not a methods libr
     cmp -s "$index" "$scratch/index-before" || fail "$file changed the index"
 done
 
+# A query with no word would list the whole library: refused as an empty one is.
+for query in "" ".*" "!?"; do
+    status=0
+    "$vantrel" --find "$query" >"$scratch/out" 2>"$scratch/err" || status=$?
+    [ "$status" -eq 2 ] || fail "--find \"$query\" exited $status"
+    grep -q "needs a word of a title" "$scratch/err" || fail "$query: $(cat "$scratch/err")"
+    [ ! -s "$scratch/out" ] || fail "--find \"$query\" listed methods"
+done
+
+# A FIFO in place of the index is refused at once, not waited on.
+mv "$index" "$scratch/index-kept"
+mkfifo "$index"
+status=0
+timeout 10 "$vantrel" --find camb 2>"$scratch/err" || status=$?
+[ "$status" -eq 1 ] || fail "--find on a FIFO index exited $status"
+grep -q "not a regular file" "$scratch/err" || fail "$(cat "$scratch/err")"
+rm "$index"
+mv "$scratch/index-kept" "$index"
+
 # --rows by title: rung at the method's own stage (not the default 8) to its lead head and
 # on round to rounds: Cambridge Surprise Minor is five leads of 24 changes.
 "$vantrel" --rows "cambridge surprise minor" >"$scratch/rows"

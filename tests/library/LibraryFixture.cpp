@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QXmlStreamWriter>
+#include <QtEndian>
 
 #include <fstream>
 #include <map>
@@ -79,6 +80,48 @@ bool WriteCouncilXml(const std::vector<TsvMethod>& methods, const QString& path)
     xml.writeEndElement();
     xml.writeEndDocument();
     return !xml.hasError() && file.error() == QFile::NoError;
+}
+
+QByteArray CouncilXml(const QByteArray& body) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<collection xmlns=\""
+                      "http://www.cccbr.org.uk/methods/schemas/2007/05/methods\">") +
+           body + "</collection>\n";
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray PatchedSmallZip(ZipField field, quint32 value) {
+    QByteArray zip = ReadBytes(QString::fromUtf8(kLibraryData) + QStringLiteral("/small.zip"));
+    // The entry's own header is at 0; the end of the central directory is the last 22 bytes
+    // (the zip has no comment) and gives where the central directory starts.
+    const auto at = [&](qsizetype offset) { return reinterpret_cast<uchar*>(zip.data()) + offset; };
+    const qsizetype central = qFromLittleEndian<quint32>(at(zip.size() - 22 + 16));
+    const auto patch = [&](qsizetype offset) {
+        const quint32 old = qFromLittleEndian<quint32>(at(offset));
+        qToLittleEndian<quint32>(field == ZipField::Size ? value : old ^ value, at(offset));
+    };
+    switch (field) {
+    case ZipField::Crc:
+        patch(14);
+        patch(central + 16);
+        break;
+    case ZipField::CentralCrc:
+        patch(central + 16);
+        break;
+    case ZipField::Size:
+        patch(22);
+        patch(central + 24);
+        break;
+    }
+    return zip;
 }
 
 } // namespace fixture

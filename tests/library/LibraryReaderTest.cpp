@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 using library::LibraryMethod;
@@ -102,18 +104,83 @@ TEST_F(LibraryImport, oneMalformedMethodIsSkippedAndCounted) {
     EXPECT_TRUE(result.message.contains(u"-18-19,12")) << result.message.toStdString();
 }
 
+using fixture::CouncilXml;
+using fixture::PatchedSmallZip;
+using fixture::Write;
+
+// One method set of stage `stage` holding one method, "Plain Bob Minor".
+QByteArray OneMethodAtStage(const char* stage) {
+    return CouncilXml(QByteArray("<methodSet><properties><stage>") + stage +
+                      "</stage></properties><method><title>Plain Bob Minor</title><notation>"
+                      "x16x16x16,12</notation></method></methodSet>");
+}
+
 struct BadFile {
     const char* name;   // in tests/data/library, or made by the test
     const char* reason; // what the message must say
+    // Makes the file at the path; none: it is in tests/data/library, or never made.
+    bool (*make)(const QString& path) = nullptr;
 };
 
 const BadFile kBadFiles[] = {
-    {"not-xml.xml", "not an XML file"},    {"wrong-namespace.xml", "not a methods library"},
-    {"truncated.xml", "ends early"},       {"no-xml.zip", "holds no .xml file"},
-    {"empty.xml", "not an XML file"},      // made empty
-    {"gigabytes.xml", "MB of XML"},        // made sparse, 3 GB long
-    {"missing.xml", "is no file"},         // never made
-    {"only-root.xml", "holds no methods"}, // made: the root alone
+    {"not-xml.xml", "not an XML file"},
+    {"wrong-namespace.xml", "not a methods library"},
+    {"truncated.xml", "ends early"},
+    {"no-xml.zip", "holds no methods library"},
+    {"empty.xml", "not an XML file", [](const QString& path) { return Write(path, {}); }},
+    {"gigabytes.xml", "MB of XML",
+     [](const QString& path) { // sparse: no disk is used
+         QFile made(path);
+         return made.open(QIODevice::WriteOnly) && made.resize(qint64(3) << 30);
+     }},
+    {"missing.xml", "No such file or directory"},
+    {"only-root.xml", "holds no methods",
+     [](const QString& path) { return Write(path, CouncilXml({})); }},
+    // Opening a FIFO would wait for a writer: it is refused unopened.
+    {"fifo.xml", "not a regular file",
+     [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    // Every method left out: the message says why, not just that nothing was found.
+    {"stage-0.xml",
+     "every method was skipped: 1 whose stage is not from 2 to 33 (the first: "
+     "Plain Bob Minor: stage 0 is not from 2 to 33)",
+     [](const QString& path) { return Write(path, OneMethodAtStage("0")); }},
+    {"stage-34.xml", "stage 34 is not from 2 to 33",
+     [](const QString& path) { return Write(path, OneMethodAtStage("34")); }},
+    {"stage-99.xml", "stage 99 is not from 2 to 33",
+     [](const QString& path) { return Write(path, OneMethodAtStage("99")); }},
+    // The XML reader holds a text whole until its end, and every open element: a text longer
+    // than any library's, or elements nested deeper, stop the read before they are held.
+    {"long-text.xml", "it holds a text of more than 1 MB",
+     [](const QString& path) {
+         return Write(path, CouncilXml("<methodSet><method><title>" + QByteArray(2 << 20, 'x') +
+                                       "</title></method></methodSet>"));
+     }},
+    {"deep.xml", "nests elements more than 100 deep",
+     [](const QString& path) { return Write(path, CouncilXml(QByteArray("<a>").repeated(101))); }},
+    // Zips whose one entry fails a check at its end, or that are no whole zip at all.
+    {"crc.zip", "its CRC does not match",
+     [](const QString& path) { return Write(path, PatchedSmallZip(fixture::ZipField::Crc, 1)); }},
+    {"longer.zip", "gives 2784 bytes, not the 2800 its header says",
+     [](const QString& path) {
+         return Write(path, PatchedSmallZip(fixture::ZipField::Size, 2800));
+     }},
+    {"shorter.zip", "ends early",
+     [](const QString& path) {
+         return Write(path, PatchedSmallZip(fixture::ZipField::Size, 2700));
+     }},
+    {"crc-central.zip", "the zip file is damaged: its small.xml cannot be read",
+     [](const QString& path) {
+         return Write(path, PatchedSmallZip(fixture::ZipField::CentralCrc, 1));
+     }},
+    {"cut.zip", "the zip file is damaged: it is cut short",
+     [](const QString& path) {
+         const QByteArray zip = fixture::ReadBytes(Data("small.zip"));
+         return Write(path, zip.left(zip.size() / 2));
+     }},
+    {"empty.zip", "the zip file holds no methods library: no .xml file in it",
+     [](const QString& path) {
+         return Write(path, QByteArray("PK\x05\x06", 4) + QByteArray(18, 0));
+     }},
 };
 
 class LibraryBadFile : public LibraryImport, public ::testing::WithParamInterface<BadFile> {};
@@ -121,19 +188,11 @@ class LibraryBadFile : public LibraryImport, public ::testing::WithParamInterfac
 TEST_P(LibraryBadFile, endsWithAClearMessageAndKeepsThePreviousIndex) {
     ASSERT_TRUE(library::ImportLibrary(Data("small.xml"), Index()).ok);
     const QByteArray before = Bytes(Index());
-    const QString name = QString::fromUtf8(GetParam().name);
     QString path = Data(GetParam().name);
     if (!QFile::exists(path)) {
-        path = m_dir.filePath(name);
-        QFile made(path);
-        if (name == u"empty.xml" || name == u"gigabytes.xml" || name == u"only-root.xml") {
-            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-            if (name == u"gigabytes.xml") {
-                ASSERT_TRUE(made.resize(qint64(3) << 30)); // sparse: no disk is used
-            }
-            if (name == u"only-root.xml")
-                made.write("<collection xmlns=\"http://www.cccbr.org.uk/methods/schemas/2007/05/"
-                           "methods\"/>");
+        path = m_dir.filePath(QString::fromUtf8(GetParam().name));
+        if (GetParam().make != nullptr) {
+            ASSERT_TRUE(GetParam().make(path));
         }
     }
     const library::ImportResult result = library::ImportLibrary(path, Index());
