@@ -63,20 +63,12 @@ bool WritePng(const QImage& image, const std::string& path) {
 } // namespace
 
 int RunExportPng(const Options& options) {
-    MethodArgument method; // None without --method
-    if (!options.method.empty()) {
-        method = ResolveMethodArgument(options.method, 0);
-        if (!method.error.empty()) {
-            std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), method.error.c_str());
-            return 1;
-        }
-    }
     // Before any drawing or setting: a FIFO, a device or a method file is refused at once.
-    if (const std::string why = WhyNotExportTo(options.path, method.file, options.force);
-        !why.empty()) {
-        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+    const std::optional<MethodArgument> found =
+        ExportMethod(options.method, 0, options.path, options.force);
+    if (!found)
         return 1;
-    }
+    const MethodArgument& method = *found;
     StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);

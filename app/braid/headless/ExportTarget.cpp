@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <vector>
 
 namespace headless {
@@ -54,6 +56,23 @@ std::string WhyNotExportTo(const std::string& output, const std::string& methodF
             return "it is a method file in the method list (--force writes over it)";
     }
     return {};
+}
+
+std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
+                                           const std::string& path, bool force) {
+    MethodArgument argument; // None without a method
+    if (!method.empty()) {
+        argument = ResolveMethodArgument(method, stage);
+        if (!argument.error.empty()) {
+            std::fprintf(stderr, "vantrel: %s: %s\n", method.c_str(), argument.error.c_str());
+            return std::nullopt;
+        }
+    }
+    if (const std::string why = WhyNotExportTo(path, argument.file, force); !why.empty()) {
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    return argument;
 }
 
 } // namespace headless

@@ -4,6 +4,9 @@
 // or over a method the window lists, loses that method; a FIFO or a device would block the
 // export or swallow it. Both are refused before any work is done.
 
+#include "braid/headless/MethodArgument.h"
+
+#include <optional>
 #include <string>
 
 namespace headless {
@@ -14,5 +17,11 @@ namespace headless {
 // is named: "./m.zelq", a link, another hard link). Reads the catalogue from the settings.
 //   ("m.zelq", "./m.zelq", false) → "it is the method file being read (--force writes over it)"
 std::string WhyNotExportTo(const std::string& output, const std::string& methodFile, bool force);
+
+// The method an export of `method` (none when empty) at `stage` rings, once its output `path`
+// is known to be writable: nothing, with the reason printed, when the method cannot be found
+// or the output is refused. Called before any work, so a refusal costs nothing.
+std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
+                                           const std::string& path, bool force);
 
 } // namespace headless

@@ -142,20 +142,12 @@ std::string WhyNotThisLong(const std::string& path, std::int64_t rows, std::int6
 } // namespace
 
 int RunExportWav(const Options& options) {
-    MethodArgument method;
-    if (!options.method.empty()) {
-        method = ResolveMethodArgument(options.method, options.stage);
-        if (!method.error.empty()) {
-            std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), method.error.c_str());
-            return 1;
-        }
-    }
     // Before anything is struck: a FIFO, a device or the method itself is refused at once.
-    if (const std::string why = WhyNotExportTo(options.path, method.file, options.force);
-        !why.empty()) {
-        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+    const std::optional<MethodArgument> found =
+        ExportMethod(options.method, options.stage, options.path, options.force);
+    if (!found)
         return 1;
-    }
+    const MethodArgument& method = *found;
     // The rows depend on no setting: a private store keeps the user's settings untouched.
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
