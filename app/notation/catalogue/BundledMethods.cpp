@@ -1,11 +1,12 @@
 #include "notation/catalogue/BundledMethods.h"
 
+#include "common/MethodFile.h"
 #include "notation/catalogue/MethodCatalogue.h"
 #include "shell/config/Defaults.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -40,14 +41,15 @@ bool IsFileName(std::string_view name) {
     return !name.empty() && name.front() != '#' && name.find('/') == std::string_view::npos;
 }
 
-// The names order.txt lists, in its order. Only a regular file is read: a FIFO put in its
-// place must not stop the start.
+// The names order.txt lists, in its order. Read through the opener that never blocks: a FIFO
+// put in its place must not stop the start.
 std::vector<std::string> OrderedNames(const fs::path& dir) {
-    const fs::path order = dir / kOrderFile;
+    constexpr std::size_t kMaxOrderBytes = 1 << 20; // thousands of names
     std::vector<std::string> names;
-    if (!IsRegularFile(order))
+    std::string text;
+    if (!ReadFileStart((dir / kOrderFile).string(), kMaxOrderBytes, text))
         return names;
-    std::ifstream in(order, std::ios::binary);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const std::string_view name = Trimmed(line);
         if (IsFileName(name))
