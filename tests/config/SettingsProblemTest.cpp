@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -28,6 +29,15 @@ void UseConfigFolder(const std::string& folder) {
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// A regular file's bytes, or "" for anything else, read without blocking.
+std::string Contents(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Case {
@@ -88,6 +98,7 @@ TEST(SettingsProblem, eachFaultIsNamedOnceAndTheStoreGoesOn) {
         }
         UseConfigFolder(folder);
         platform::ForgetSettingsProblem();
+        const std::string before = Contents(folder + "/Qerano/Vantrel.conf");
         CRegistry store;
         store.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
         store.Entry("Zoom").SetText("3");
@@ -98,6 +109,14 @@ TEST(SettingsProblem, eachFaultIsNamedOnceAndTheStoreGoesOn) {
         // Said once: later faults do not replace the first.
         store.Entry("Zoom").SetText("4");
         EXPECT_EQ(platform::SettingsProblem(), problem);
+        // A file that cannot be used at all leaves the run on settings that hold between keys,
+        // so the method list and every setting work; what is in its place stays as it was.
+        if (!fault.readOnly) {
+            CRegistry again;
+            again.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+            EXPECT_EQ(again.Entry("Zoom").AsInt(), 4);
+        }
+        EXPECT_EQ(Contents(folder + "/Qerano/Vantrel.conf"), before);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/registry/SettingsRegistry.h"
 
 #include "common/SafeFiles.h"
+#include "platform/registry/MemoryRegistry.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -285,6 +286,63 @@ bool SyncAndCheck(QSettings& settings) {
     return false;
 }
 
+// The store the program runs on while its settings file is unusable: in memory, so the method
+// list and every setting hold between keys until the program closes, and what is in the file's
+// place is left as it was. Kept for one file: a run pointed at another file starts afresh, and
+// a file put right is used again.
+struct StandInStore {
+    QString fileName;
+    std::shared_ptr<MemoryRegistry> store;
+};
+
+StandInStore& StandIn() {
+    static StandInStore standIn;
+    return standIn;
+}
+
+// True, with the problem noted, when the settings file can be neither read nor written: a
+// folder, FIFO or device in its place, a file in its folder's place, or text that could not be
+// read (a binary file, one cut short). Looks before anything opens it, so nothing blocks.
+bool SettingsFileUnusable(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        NoteProblem((info.isDir() ? QStringLiteral("Settings cannot be saved: %1 is a folder, not "
+                                                   "a file. Vantrel runs on its defaults.")
+                                  : QStringLiteral("Settings cannot be saved: %1 is not a regular "
+                                                   "file. Vantrel runs on its defaults."))
+                        .arg(fileName));
+        return true;
+    }
+    QString folder = info.path();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    if (!QFileInfo(folder).isDir()) {
+        NoteUnwritableFolder(fileName);
+        return true;
+    }
+    if (!info.exists())
+        return false;
+    // Qt reports a parse error only to the first reader of a file in a process: the file is
+    // remembered as unusable until it changes.
+    const FileStamp stamp = StampOf(fileName);
+    std::map<QString, FileStamp>& unsafe = UnsafeFiles();
+    const auto known = unsafe.find(fileName);
+    bool unreadable = known != unsafe.end() && known->second == stamp;
+    if (!unreadable) {
+        const QSettings settings(fileName, QSettings::NativeFormat);
+        unreadable = settings.status() != QSettings::NoError;
+        if (unreadable)
+            unsafe[fileName] = stamp;
+    }
+    if (unreadable || HoldsBinaryBytes(fileName, stamp)) {
+        NoteProblem(QStringLiteral("The settings file %1 could not be read; Vantrel runs on its "
+                                   "defaults.")
+                        .arg(fileName));
+        return true;
+    }
+    return false;
+}
+
 class SettingsKey;
 
 // Writes held back while a ScopedSettingsBatch lives. QSettings objects on one file share its
@@ -462,6 +520,7 @@ const std::string& SettingsProblem() {
 
 void ForgetSettingsProblem() {
     g_problem.clear();
+    StandIn() = {};
 }
 
 std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, bool writable) {
@@ -469,6 +528,15 @@ std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, 
     if (!group) {
         return nullptr;
     }
+    const QString fileName = UserSettingsFile();
+    StandInStore& standIn = StandIn();
+    if (SettingsFileUnusable(fileName)) {
+        if (!standIn.store || standIn.fileName != fileName)
+            standIn = {fileName, std::make_shared<MemoryRegistry>()};
+        return standIn.store->OpenKey(path, writable);
+    }
+    if (standIn.fileName == fileName)
+        standIn = {};
     return std::make_unique<SettingsKey>(*group, writable);
 }
 
