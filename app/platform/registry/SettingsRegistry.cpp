@@ -369,19 +369,9 @@ public:
     // Writes what this key holds back (and, with it, everything else on the file).
     void SyncHeld() { SyncAndCheck(*m_settings); }
 
-    SettingsKey(const QString& group, bool writable) : m_bOpenedWritable(writable) {
-        const QString fileName = UserSettingsFile();
-        const QFileInfo info(fileName);
-        if (info.exists() && !info.isFile()) {
-            // A directory, FIFO or device: reading could fail or wait for ever.
-            NoteProblem((info.isDir() ? QStringLiteral("Settings cannot be saved: %1 is a folder, "
-                                                       "not a file. Vantrel runs on its defaults.")
-                                      : QStringLiteral("Settings cannot be saved: %1 is not a "
-                                                       "regular file. Vantrel runs on its "
-                                                       "defaults."))
-                            .arg(fileName));
-            return;
-        }
+    // `fileName` is a regular file or none yet: OpenKey has turned away anything else.
+    SettingsKey(const QString& fileName, const QString& group, bool writable)
+        : m_bOpenedWritable(writable) {
         if (writable) {
             NoteUnwritableFolder(fileName);
         }
@@ -537,7 +527,7 @@ std::unique_ptr<RegistryKey> SettingsRegistry::OpenKey(const std::string& path, 
     }
     if (standIn.fileName == fileName)
         standIn = {};
-    return std::make_unique<SettingsKey>(*group, writable);
+    return std::make_unique<SettingsKey>(fileName, *group, writable);
 }
 
 } // namespace platform
