@@ -62,7 +62,7 @@ public:
     // walked. The spectral colours are the larger part of a load's cost. RebuildFromFile and
     // RebuildFromText then read no settings at all: followed bells keep the follow colours and
     // highlights the model read last.
-    bool m_bColourBells = true;
+    void SetColourBells(bool colour) { m_bColourBells = colour; }
 
     // One change: swaps the bands as the change says, draws the new row m_nZoom times at row
     // m_nBottom and scrolls the surface up by one row after each. At a return to rounds with the
@@ -79,19 +79,39 @@ public:
     // True when every position holds its own bell.
     bool IsRounds() const;
 
-    int m_nBells = 0;                    // positions in the table; after a load, the stage
-    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 20
-    int m_nWidth = 0;                    // surface width in pixels
-    int m_nHeight = 0;                   // surface height in pixels
-    int m_nBottom = 0;                   // the row drawn into: m_nHeight − 1
-    int m_nMethod = 0;                   // catalogue index of the method; callers set it
-    std::string m_strMethod = "None";    // name of the method; "None" is the built-in one
-    std::vector<BellColour> m_table;     // one entry per position, replaced by each rebuild
-    CPlaceNotation m_notation;           // the method, its change list, stage and counters
-    CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
-    int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
-    CRegistry m_config;                  // the model's own Config store, opened for its life
-    std::uint64_t m_nRebuilds = 0;       // rebuilds so far: each one goes back to rounds
+    // --- The model's state, read through these; the fields below say what each holds ---
+    int Bells() const { return m_nBells; }
+    int Zoom() const { return m_nZoom; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    int Bottom() const { return m_nBottom; }
+    int MethodIndex() const { return m_nMethod; }
+    const std::string& MethodName() const { return m_strMethod; }
+    const std::vector<BellColour>& Table() const { return m_table; }
+    const CPlaceNotation& Notation() const { return m_notation; }
+    std::uint64_t Rebuilds() const { return m_nRebuilds; }
+
+    // The method itself, for those that load into it or clear what a load leaves behind. A
+    // load here is not a rebuild: the table and the walker stay as they were.
+    CPlaceNotation& Notation() { return m_notation; }
+
+    // Callers set the catalogue index before SetMethod; the model never chooses one itself.
+    void SetMethodIndex(int index) { m_nMethod = index; }
+
+    // The surface changed in height alone: the drawing row moves to its new bottom and the
+    // method goes on where it was, with no rebuild.
+    void SetHeight(int height) {
+        m_nHeight = height;
+        m_nBottom = height - 1;
+    }
+
+    // Draws on at another size without a rebuild: the method, the table and the walker stay
+    // as they are, and Step fills zoom rows of the new surface from its bottom row.
+    void SetDrawingSize(int zoom, int width, int height) {
+        m_nZoom = zoom;
+        m_nWidth = width;
+        SetHeight(height);
+    }
 
     // --- Following bells and ruling off leads (BraidFollow.cpp) ---
     static constexpr std::uint32_t kRuleColour = 0x00000000; // the line under each lead end
@@ -111,10 +131,37 @@ public:
     // 3rds place bell"; "" when none is followed.
     std::string PlaceBellsText() const;
 
-    bool m_bRuleOff = false; // a line of kRuleColour under each lead end; from "Rule Off"
-    CRowHistory m_history;   // the bells of the changes drawn lately; kept once given a depth
+    // A line of kRuleColour under each lead end; read from "Rule Off" when the model is made.
+    bool RuleOff() const { return m_bRuleOff; }
+    void SetRuleOff(bool ruleOff) { m_bRuleOff = ruleOff; }
+
+    // The bells of the changes drawn lately, for finding the bell under a point of the picture.
+    // Kept only once given a depth; cleared when the rows it named are gone.
+    const CRowHistory& History() const { return m_history; }
+    void SetHistoryDepth(int rows) { m_history.SetDepth(rows); }
+    void ClearHistory() { m_history.Clear(); }
 
 private:
+    // The walk's own tests set the walker's cursor and list directly (tests/braid).
+    friend struct BraidWalkProbe;
+
+    int m_nBells = 0;                    // positions in the table; after a load, the stage
+    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 20
+    int m_nWidth = 0;                    // surface width in pixels
+    int m_nHeight = 0;                   // surface height in pixels
+    int m_nBottom = 0;                   // the row drawn into: m_nHeight − 1
+    int m_nMethod = 0;                   // catalogue index of the method; callers set it
+    std::string m_strMethod = "None";    // name of the method; "None" is the built-in one
+    std::vector<BellColour> m_table;     // one entry per position, replaced by each rebuild
+    CPlaceNotation m_notation;           // the method, its change list, stage and counters
+    CPlaceNotation::Cursor m_cursor = 0; // the change-list entry the walker read last
+    int m_nPlace = 0;                    // value of that entry; −2: next step starts the list
+    CRegistry m_config;                  // the model's own Config store, opened for its life
+    std::uint64_t m_nRebuilds = 0;       // rebuilds so far: each one goes back to rounds
+    bool m_bColourBells = true;          // false: loads leave the bands black (SetColourBells)
+    bool m_bRuleOff = false;             // a line of kRuleColour under each lead end
+    CRowHistory m_history; // the bells of the changes drawn lately; kept once given a depth
+
     void ReadFollowSettings();                 // "Follow" and "Rule Off", when made
     void ReadFollowColours(CRegistry& config); // slot colours, treble and tenor highlights
     void StartFollowing();                     // after the colours: base colours, followed ones

@@ -254,7 +254,7 @@ const QString& CMainFrame::RowText() const {
 
 // The one place the Info toolbar's formats are written; a field whose text is unchanged is left.
 void CMainFrame::WriteStatus() {
-    const CPlaceNotation& notation = m_wndView->m_braid.m_notation;
+    const CPlaceNotation& notation = m_wndView->m_braid.Notation();
     m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
     m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));

@@ -36,7 +36,7 @@ void CMainFrame::setupFollowMenu(QMenu& view) {
     ruleOff->setCheckable(true);
     connect(ruleOff, &QAction::triggered, this, &CMainFrame::OnViewRuleOff);
     connect(&view, &QMenu::aboutToShow, this,
-            [this, ruleOff] { ruleOff->setChecked(m_wndView->m_braid.m_bRuleOff); });
+            [this, ruleOff] { ruleOff->setChecked(m_wndView->m_braid.RuleOff()); });
     connect(m_pFollowMenu, &QMenu::aboutToShow, this, &CMainFrame::FillFollowMenu);
     connect(m_wndView, &CChildView::BellClicked, this, &CMainFrame::FollowBell);
     m_strFollowWritten = m_config.Entry("Follow").Text();
@@ -47,7 +47,7 @@ void CMainFrame::setupFollowMenu(QMenu& view) {
 void CMainFrame::FillFollowMenu() {
     m_pFollowMenu->clear();
     const CBraid& braid = m_wndView->m_braid;
-    for (int bell = 0; bell < braid.m_nBells; ++bell) {
+    for (int bell = 0; bell < braid.Bells(); ++bell) {
         QAction* item = AddFollowItem(*m_pFollowMenu, QStringLiteral("Bell %1").arg(bell + 1),
                                       ids::ID_FOLLOW_BELL_1 + bell, braid.Followed().Has(bell));
         connect(item, &QAction::triggered, this, [this, bell] { FollowBell(bell, true); });
@@ -75,8 +75,8 @@ void CMainFrame::SetFollowed(const CFollowSet& followed) {
 
 void CMainFrame::OnViewRuleOff() {
     CBraid& braid = m_wndView->m_braid;
-    braid.m_bRuleOff = !braid.m_bRuleOff;
-    m_config.Entry("Rule Off").SetText(IntText(braid.m_bRuleOff ? 1 : 0));
+    braid.SetRuleOff(!braid.RuleOff());
+    m_config.Entry("Rule Off").SetText(IntText(braid.RuleOff() ? 1 : 0));
 }
 
 // Once a displayed frame, like the lead and row fields. A rebuild for a smaller stage drops the

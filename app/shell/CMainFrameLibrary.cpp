@@ -148,7 +148,7 @@ void CMainFrame::OnMethodFind() {
 
 bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
     const CBraid& braid = View().m_braid;
-    const int fits = braid.m_nZoom > 0 ? braid.m_nWidth / braid.m_nZoom : 0;
+    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
     if (method.stage > fits) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"),
                              QStringLiteral("%1 is rung on %2 bells, and the window shows at most "
@@ -157,7 +157,7 @@ bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
                                  .arg(method.title)
                                  .arg(method.stage)
                                  .arg(fits)
-                                 .arg(braid.m_nZoom));
+                                 .arg(braid.Zoom()));
         return false;
     }
     QString error;

@@ -79,7 +79,7 @@ void CMainFrame::OnFrame() {
 
 void CMainFrame::FollowPace(qint64 now) {
     const int speed = m_pControlsBar->m_nSpeed;
-    const int zoom = m_wndView->m_braid.m_nZoom;
+    const int zoom = m_wndView->m_braid.Zoom();
     if (speed == m_nPacedSpeed && zoom == m_nPacedZoom)
         return;
     m_nPacedSpeed = speed;
@@ -136,7 +136,7 @@ void CMainFrame::IdleStep() {
     const QString shown = m_pZoomLabel->text();
     m_pZoomLabel->setText(zoom);
     if (zoom != shown || m_pOptionsBar->m_bTrebleChanged || m_pOptionsBar->m_bTenorChanged) {
-        braid.Rebuild(braid.m_nWidth, braid.m_nHeight);
+        braid.Rebuild(braid.Width(), braid.Height());
         WriteStatus();
         RefreshPanes();
         m_pOptionsBar->m_bTrebleChanged = false;
@@ -200,8 +200,8 @@ void CMainFrame::OnPause() {
 void CMainFrame::EnterFullScreen() {
     CBraid& braid = m_wndView->m_braid;
     m_bFullScreen = true;
-    m_nSavedWidth = braid.m_nWidth;
-    m_nSavedHeight = braid.m_nHeight;
+    m_nSavedWidth = braid.Width();
+    m_nSavedHeight = braid.Height();
     CFullScreenWindow& window = m_wndView->FullScreenWindow();
     window.setEnabled(true);
     // Full-screen state keeps it above the desktop's panels too; shown without showFullScreen(),

@@ -28,13 +28,13 @@ QString PaneText(const std::string& text) {
 
 void CMainFrame::SelectMethod(int index) {
     CBraid& braid = m_wndView->m_braid;
-    if (index == braid.m_nMethod)
+    if (index == braid.MethodIndex())
         return;
     m_pErrorPane->hide();
     const std::string name =
         index == 0 ? std::string("None") : m_pMethodList->itemText(index).toStdString();
-    braid.m_nMethod = index;
-    if (!braid.SetMethod(name, braid.m_nWidth, braid.m_nHeight))
+    braid.SetMethodIndex(index);
+    if (!braid.SetMethod(name, braid.Width(), braid.Height()))
         ShowLoadError();
     WriteStatus();
     RefreshPanes();
@@ -42,15 +42,15 @@ void CMainFrame::SelectMethod(int index) {
 
 bool CMainFrame::ShowLoadError() {
     CBraid& braid = m_wndView->m_braid;
-    const Zelq& zelq = braid.m_notation.m_zelq;
+    const Zelq& zelq = braid.Notation().m_zelq;
     const std::string source = zelq.m_strSource;
     const std::string message(res::ZelqMessage(zelq.m_nError));
     m_pErrorPane->SetText(PaneText(message + "\r\n\r\n" + source));
     m_pErrorPane->show();
     platform::Beep(440, 1000);
     m_pMethodList->setCurrentIndex(0);
-    braid.m_nMethod = 0;
-    if (!braid.SetMethod("None", braid.m_nWidth, braid.m_nHeight))
+    braid.SetMethodIndex(0);
+    if (!braid.SetMethod("None", braid.Width(), braid.Height()))
         return false;
     RefreshPanes();
     return true;
@@ -58,11 +58,11 @@ bool CMainFrame::ShowLoadError() {
 
 void CMainFrame::RefreshPanes() {
     const CBraid& braid = m_wndView->m_braid;
-    const Zelq& zelq = braid.m_notation.m_zelq;
+    const Zelq& zelq = braid.Notation().m_zelq;
     m_pSourcePane->SetText(PaneText(zelq.m_strSource));
     m_pNotationPane->SetText(PaneText(FormatForDisplay(zelq.m_strNotation)));
     m_pNotationPane->setWindowTitle(QString::asprintf("Vantrel - Place Notation - %s %d",
-                                                      braid.m_strMethod.c_str(), braid.m_nBells));
+                                                      braid.MethodName().c_str(), braid.Bells()));
 }
 
 std::string CMainFrame::FormatForDisplay(std::string text) {

@@ -44,7 +44,7 @@ void CMainFrame::OnViewSound() {
         action->setChecked(m_bSound);
     if (m_bSound) {
         CBraid& braid = m_wndView->m_braid;
-        braid.Rebuild(braid.m_nWidth, braid.m_nHeight);
+        braid.Rebuild(braid.Width(), braid.Height());
         m_nSoundRebuilds = ~0ull;
     } else {
         m_bells.Stop();
@@ -62,22 +62,22 @@ void CMainFrame::OnViewSoundSettings() {
     m_nSoundRebuilds = ~0ull; // a new timing: the bells start again from rounds
     if (m_bSound) {
         CBraid& braid = m_wndView->m_braid;
-        braid.Rebuild(braid.m_nWidth, braid.m_nHeight);
+        braid.Rebuild(braid.Width(), braid.Height());
     }
     ShowSoundPace();
 }
 
 void CMainFrame::RestartSoundIfRebuilt(qint64 now) {
     CBraid& braid = m_wndView->m_braid;
-    if (!m_bSound || braid.m_nRebuilds == m_nSoundRebuilds)
+    if (!m_bSound || braid.Rebuilds() == m_nSoundRebuilds)
         return;
-    m_nSoundRebuilds = braid.m_nRebuilds;
+    m_nSoundRebuilds = braid.Rebuilds();
     const SoundSettings settings = ReadSoundSettings(m_config);
-    const sound::StrikeTiming timing = TimingFor(settings, braid.m_nBells);
+    const sound::StrikeTiming timing = TimingFor(settings, braid.Bells());
     if (m_bPaused)
         m_bells.Pause(now);
     m_bells.Start(timing, settings.volume / 100.0, now, platform::CBellPlayer::DefaultServer());
-    m_strikePacing.Restart(timing, braid.m_nZoom);
+    m_strikePacing.Restart(timing, braid.Zoom());
     m_nSoundRows = 0;
     SoundRowDrawn(); // rounds, as the rebuild left the bands
     ShowSoundPace();
@@ -88,9 +88,9 @@ void CMainFrame::SoundRowDrawn() {
         return;
     const CBraid& braid = m_wndView->m_braid;
     std::vector<int> row;
-    row.reserve(braid.m_table.size());
-    for (int k = 0; k < braid.m_nBells && k < static_cast<int>(braid.m_table.size()); ++k)
-        row.push_back(braid.m_table[static_cast<std::size_t>(k)].bell);
+    row.reserve(braid.Table().size());
+    for (int k = 0; k < braid.Bells() && k < static_cast<int>(braid.Table().size()); ++k)
+        row.push_back(braid.Table()[static_cast<std::size_t>(k)].bell);
     m_bells.PushRow(row.data(), static_cast<int>(row.size()));
     ++m_nSoundRows;
 }
@@ -141,7 +141,7 @@ void CMainFrame::ShowSoundPace() {
     }
     const CBraid& braid = m_wndView->m_braid;
     const double pace =
-        sound::ChangesPerSecond(TimingFor(ReadSoundSettings(m_config), braid.m_nBells));
+        sound::ChangesPerSecond(TimingFor(ReadSoundSettings(m_config), braid.Bells()));
     m_pSpeedSlider->setEnabled(false);
     m_pSpeedSlider->setValue(SpeedPosition(std::max(1, static_cast<int>(pace + 0.5))));
     m_pSpeedLabel->setText(QString::asprintf("%.2f/s", pace));

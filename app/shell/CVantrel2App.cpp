@@ -36,7 +36,7 @@ bool CVantrel2App::InitInstance() {
     m_pMainFrame->LayoutPanes();
     m_pMainFrame->show();
     m_pMainFrame->View().setFocus();
-    if (m_pMainFrame->View().m_braid.m_notation.Load("None", 0))
+    if (m_pMainFrame->View().m_braid.Notation().Load("None", 0))
         m_pMainFrame->RefreshPanes();
     m_pMainFrame->ShowFirstStartMethod();
     m_pMainFrame->OpenCommandLineFiles(m_commandLineFiles);

@@ -23,7 +23,7 @@ void BM_StepFollowing(benchmark::State& state) {
     platform::ScopedRegistryBackend settings(store);
     CBraid braid;
     braid.SetMethod("None", kWidth, height);
-    braid.m_history.SetDepth(2 * height);
+    braid.SetHistoryDepth(2 * height);
     CDrawingSurface surface(kWidth, height);
     for (auto _ : state) {
         braid.Step(surface);

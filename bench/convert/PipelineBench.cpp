@@ -29,7 +29,7 @@ void BM_LibraryMethodPipeline(benchmark::State& state) {
     platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
     const std::vector<Method>& methods = Library();
     CBraid braid;
-    braid.m_bColourBells = false;
+    braid.SetColourBells(false);
     std::size_t next = 0;
     std::string error;
     for (auto _ : state) {
@@ -41,7 +41,7 @@ void BM_LibraryMethodPipeline(benchmark::State& state) {
             continue;
         for (int change = 0; change < method.leadLength; ++change)
             braid.Walk();
-        benchmark::DoNotOptimize(braid.m_table.data());
+        benchmark::DoNotOptimize(braid.Table().data());
     }
     state.SetLabel(std::to_string(methods.size()) + " methods in turn");
 }
@@ -51,7 +51,7 @@ BENCHMARK(BM_LibraryMethodPipeline);
 void BM_WalkOneLead(benchmark::State& state) {
     platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
-    braid.m_bColourBells = false;
+    braid.SetColourBells(false);
     std::string error;
     const auto text =
         notation::ZelqFromNotation("-38-14-1258-36-14-58-16-78,12", 8, "Bench", error);
@@ -59,7 +59,7 @@ void BM_WalkOneLead(benchmark::State& state) {
     for (auto _ : state) {
         for (int change = 0; change < 32; ++change)
             braid.Walk();
-        benchmark::DoNotOptimize(braid.m_table.data());
+        benchmark::DoNotOptimize(braid.Table().data());
     }
 }
 BENCHMARK(BM_WalkOneLead);

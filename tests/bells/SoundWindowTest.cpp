@@ -126,12 +126,12 @@ void SoundWindowTest::withoutAServerTheBellsSaySoOnceAndTheBraidKeepsThePealsPac
         m_frame->OnFrameAt(start + k * frameNs);
     const std::int64_t heard = m_frame->Bells().HeardSamples(start + 600 * frameNs);
     const sound::StrikeTiming& timing = m_frame->StrikePacing().Timing();
-    QCOMPARE(timing.stage, std::min(Braid().m_nBells, 33));
+    QCOMPARE(timing.stage, std::min(Braid().Bells(), 33));
     // Ten seconds of frames are ten seconds of the silent clock...
     QVERIFY(std::abs(heard - heardAtStart - 10 * sound::kSampleRate) <= 1);
     // ...and the braid stands where the peal's schedule puts it.
     const auto expected = static_cast<qint64>(
-        std::floor(sound::ChangesAt(timing, double(heard) + 0.5) * Braid().m_nZoom));
+        std::floor(sound::ChangesAt(timing, double(heard) + 0.5) * Braid().Zoom()));
     QVERIFY(expected > revealedAtStart);
     QCOMPARE(m_frame->StrikePacing().RevealedRows(), expected);
     QCOMPARE(moved, expected - revealedAtStart);
@@ -173,7 +173,7 @@ void SoundWindowTest::speedControlsShowThePealsPaceAndComeBackAfter() {
     QVERIFY(slider && label);
     m_frame->OnViewSound();
     const double pace = sound::ChangesPerSecond(
-        sound::MakeStrikeTiming(sound::kDefaultPealMinutes, sound::kDefaultGap, Braid().m_nBells));
+        sound::MakeStrikeTiming(sound::kDefaultPealMinutes, sound::kDefaultGap, Braid().Bells()));
     QCOMPARE(label->text(), QString::asprintf("%.2f/s", pace));
     QVERIFY(!slider->isEnabled());
     QCOMPARE(Setting("Speed"), std::string("30"));

@@ -29,25 +29,25 @@ TEST_F(BraidDraw, trebleAndTenorTakeTheirColoursAndTheRestSpreadOverTheSpectrum)
     PutConfig("Tenor Colour", "255");
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 72, 40));
-    ASSERT_EQ(braid.m_nBells, 6);
+    ASSERT_EQ(braid.Bells(), 6);
     const std::vector<std::uint32_t> expected{
         0x00ABCDEF,    Spectral(460), Spectral(460 + 160.0 / 3), Spectral(460 + 320.0 / 3),
         Spectral(620), 0x000000FF};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(braid.m_table[k].colour, expected[k]) << k;
-        EXPECT_EQ(braid.m_table[k].bell, k);
+        EXPECT_EQ(braid.Table()[k].colour, expected[k]) << k;
+        EXPECT_EQ(braid.Table()[k].bell, k);
     }
 }
 
 TEST_F(BraidDraw, withoutHighlightsEveryBellIsSpreadFromBottomToTop) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 96, 40));
-    ASSERT_EQ(braid.m_nBells, 8);
+    ASSERT_EQ(braid.Bells(), 8);
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(braid.m_table[k].colour, Spectral(460 + k * 160.0 / 7)) << k;
+        EXPECT_EQ(braid.Table()[k].colour, Spectral(460 + k * 160.0 / 7)) << k;
     // The spread runs through the spectrum: neighbours differ.
     for (int k = 1; k < 8; ++k)
-        EXPECT_NE(braid.m_table[k].colour, braid.m_table[k - 1].colour) << k;
+        EXPECT_NE(braid.Table()[k].colour, braid.Table()[k - 1].colour) << k;
 }
 
 struct HighlightCase {
@@ -66,7 +66,7 @@ TEST_P(Highlights, smallStagesStayInsideTheTable) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", c.bells * 12 + 5, 40));
     std::vector<std::uint32_t> colours;
-    for (const BellColour& entry : braid.m_table)
+    for (const BellColour& entry : braid.Table())
         colours.push_back(entry.colour);
     EXPECT_EQ(colours, c.colours);
 }
@@ -94,13 +94,13 @@ std::vector<std::uint32_t> PixelRow(const CDrawingSurface& surface, int y) {
 TEST_F(BraidDraw, hundredPixelsAtEightBellsEndInWhite) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 100, 40));
-    ASSERT_EQ(braid.m_notation.m_nStage, 8);
+    ASSERT_EQ(braid.Notation().m_nStage, 8);
     CDrawingSurface surface(100, 40);
     braid.Step(surface);
     for (int y = 27; y < 40; ++y) { // one change is 12 rows, and the bottom row keeps it
         const std::vector<std::uint32_t> row = PixelRow(surface, y);
         for (int x = 0; x < 96; ++x)
-            ASSERT_EQ(row[x], braid.m_table[x / 12].colour) << x << "," << y;
+            ASSERT_EQ(row[x], braid.Table()[x / 12].colour) << x << "," << y;
         for (int x = 96; x < 100; ++x)
             ASSERT_EQ(row[x], kWhite) << x << "," << y;
     }
@@ -110,13 +110,13 @@ TEST_F(BraidDraw, hundredPixelsAtEightBellsEndInWhite) {
 TEST_F(BraidDraw, hundredPixelsAtSevenBellsShowTheRedColumn) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 100, 40));
-    ASSERT_TRUE(braid.RebuildFromFile(kData + "/braid/odd-plain-hunt.zelq", braid.m_nBells));
-    ASSERT_EQ(braid.m_notation.m_nStage, 7); // the header allows odd stages only
+    ASSERT_TRUE(braid.RebuildFromFile(kData + "/braid/odd-plain-hunt.zelq", braid.Bells()));
+    ASSERT_EQ(braid.Notation().m_nStage, 7); // the header allows odd stages only
     CDrawingSurface surface(100, 40);
     braid.Step(surface);
     const std::vector<std::uint32_t> row = PixelRow(surface, 39);
     for (int x = 0; x < 84; ++x)
-        EXPECT_EQ(row[x], braid.m_table[x / 12].colour) << x;
+        EXPECT_EQ(row[x], braid.Table()[x / 12].colour) << x;
     for (int x = 84; x < 96; ++x)
         EXPECT_EQ(row[x], kRed) << x;
     for (int x = 96; x < 100; ++x)
@@ -132,8 +132,8 @@ public:
 
     // One change of `braid` as the model describes it: zoom times a row at `bottom`, scroll.
     void DrawChange(const CBraid& braid, int bottom) {
-        for (int pass = 0; pass < braid.m_nZoom; ++pass) {
-            for (int x = 0; x < braid.m_nWidth; ++x)
+        for (int pass = 0; pass < braid.Zoom(); ++pass) {
+            for (int x = 0; x < braid.Width(); ++x)
                 Set(x, bottom, ColourAt(braid, x));
             for (int y = 0; y + 1 < m_height; ++y)
                 for (int x = 0; x < m_width; ++x)
@@ -144,9 +144,9 @@ public:
 
 private:
     static std::uint32_t ColourAt(const CBraid& braid, int x) {
-        const int stage = braid.m_notation.m_nStage, position = x / braid.m_nZoom;
+        const int stage = braid.Notation().m_nStage, position = x / braid.Zoom();
         if (position < stage)
-            return braid.m_table[position].colour;
+            return braid.Table()[position].colour;
         return position == stage && stage % 2 == 1 ? kRed : kWhite;
     }
     void Set(int x, int y, std::uint32_t colour) {
@@ -169,12 +169,12 @@ TEST_P(Picture, matchesThePlainPixelByPixelDrawing) {
     PutConfig("Zoom", std::to_string(c.zoom));
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", c.width, c.height));
-    braid.m_nBottom = c.height - 1 - c.drawRowFromBottom;
+    braid.SetHeight(c.height - c.drawRowFromBottom); // the model's bottom row, not the surface's
     CDrawingSurface surface(c.width, c.height);
     PlainPicture plain(c.width, c.height);
     for (int step = 0; step < c.steps; ++step) {
         braid.Step(surface);
-        plain.DrawChange(braid, braid.m_nBottom); // the row the step has just drawn
+        plain.DrawChange(braid, braid.Bottom()); // the row the step has just drawn
     }
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
@@ -197,7 +197,7 @@ TEST_F(BraidDraw, narrowerThanOneBandDrawsOnlyTheWhiteFiller) {
     PutConfig("Treble Colour", "0x0000FF00");
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 11, 20));
-    EXPECT_EQ(braid.m_nBells, 0);
+    EXPECT_EQ(braid.Bells(), 0);
     CDrawingSurface surface(11, 20);
     surface.Fill(0);
     braid.Step(surface);
@@ -212,12 +212,11 @@ TEST_F(BraidDraw, tallerViewMovesTheDrawingRowWithoutRestarting) {
     CDrawingSurface surface(48, 20);
     braid.Step(surface);
     surface.Resize(48, 30); // the view grew; the model only moves its bottom row
-    braid.m_nHeight = 30;
-    braid.m_nBottom = 29;
+    braid.SetHeight(30);
     braid.Step(surface);
     EXPECT_EQ(Row(braid), "1234");
-    EXPECT_EQ(surface.Pixel(0, 29), braid.m_table[0].colour);
-    EXPECT_EQ(braid.m_notation.m_nLead, 2);
+    EXPECT_EQ(surface.Pixel(0, 29), braid.Table()[0].colour);
+    EXPECT_EQ(braid.Notation().m_nLead, 2);
 }
 
 // --- Settings and failures ------------------------------------------------------------------
@@ -232,8 +231,8 @@ TEST_P(ZoomSetting, rebuildBringsTheZoomIntoRange) {
     CBraid braid;
     PutConfig("Zoom", GetParam().stored); // changed after construction, as the slider does
     ASSERT_TRUE(braid.SetMethod("None", 400, 40));
-    EXPECT_EQ(braid.m_nZoom, GetParam().zoom);
-    EXPECT_EQ(braid.m_nBells, 400 / GetParam().zoom);
+    EXPECT_EQ(braid.Zoom(), GetParam().zoom);
+    EXPECT_EQ(braid.Bells(), 400 / GetParam().zoom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ZoomSetting,
@@ -249,21 +248,21 @@ INSTANTIATE_TEST_SUITE_P(Values, ZoomSetting,
 TEST_F(BraidDraw, constructorWritesTheDefaultZoomBack) {
     PutConfig("Zoom", "0");
     CBraid braid;
-    EXPECT_EQ(braid.m_nZoom, 12);
+    EXPECT_EQ(braid.Zoom(), 12);
     EXPECT_EQ(m_store->Get(kConfigKey, "Zoom"), platform::RegistryValue::Text("12"));
 }
 
 TEST_F(BraidDraw, failedLoadSelectsNoneAndLeavesBlackBandsAtHome) {
     CBraid braid;
-    braid.m_nMethod = 7; // no such catalogue entry
+    braid.SetMethodIndex(7); // no such catalogue entry
     EXPECT_FALSE(braid.SetMethod("Missing Method", 60, 40));
-    EXPECT_EQ(braid.m_strMethod, "None");
-    EXPECT_EQ(braid.m_nMethod, 0);
+    EXPECT_EQ(braid.MethodName(), "None");
+    EXPECT_EQ(braid.MethodIndex(), 0);
     EXPECT_EQ(m_store->Get(kConfigKey, "Method"), platform::RegistryValue::Text("0"));
-    ASSERT_EQ(braid.m_table.size(), 5u);
+    ASSERT_EQ(braid.Table().size(), 5u);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(braid.m_table[k].colour, 0u);
-        EXPECT_EQ(braid.m_table[k].bell, k);
+        EXPECT_EQ(braid.Table()[k].colour, 0u);
+        EXPECT_EQ(braid.Table()[k].bell, k);
     }
     CDrawingSurface surface(60, 40);
     braid.Step(surface); // whatever the list holds, the walk stays in the table
@@ -276,13 +275,13 @@ TEST_F(BraidDraw, plainBobMinorComesRoundAfterSixtyChangesAndBeeps) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 96, 40));
     ASSERT_TRUE(braid.RebuildFromFile(kData + "/methods/plain-bob-minor.zelq", 6));
-    ASSERT_EQ(braid.m_notation.m_nStage, 6);
+    ASSERT_EQ(braid.Notation().m_nStage, 6);
     CDrawingSurface surface(96, 40);
     std::vector<int> leadAt;
     int firstRounds = 0;
     for (int step = 1; step <= 61; ++step) {
         braid.Step(surface);
-        leadAt.push_back(braid.m_notation.m_nLead);
+        leadAt.push_back(braid.Notation().m_nLead);
         if (firstRounds == 0 && Row(braid) == "123456")
             firstRounds = step;
     }
@@ -291,7 +290,7 @@ TEST_F(BraidDraw, plainBobMinorComesRoundAfterSixtyChangesAndBeeps) {
     EXPECT_EQ(leadAt[48], 5);
     EXPECT_EQ(leadAt[59], 5);
     EXPECT_EQ(leadAt[60], 1); // step 61 finds rounds after six leads: beep and restart
-    EXPECT_EQ(braid.m_notation.m_nRow, 1);
+    EXPECT_EQ(braid.Notation().m_nRow, 1);
     EXPECT_EQ(m_beeps.size(), 1u);
 }
 

@@ -16,6 +16,16 @@
 #include <utility>
 #include <vector>
 
+// The walker's own state, which only the model and the walk's tests see.
+struct BraidWalkProbe {
+    static CPlaceNotation::Cursor Cursor(const CBraid& braid) { return braid.m_cursor; }
+    // The walker back at the start: the next step reads the list from its first entry.
+    static void Restart(CBraid& braid) {
+        braid.m_nPlace = CPlaceNotation::kEndOfList;
+        braid.m_cursor = 0;
+    }
+};
+
 class BraidFixture : public testing::Test {
 protected:
     BraidFixture() {
@@ -47,17 +57,16 @@ protected:
     // The bells of the braid's current row as symbols, "123456" for rounds.
     static std::string Row(const CBraid& braid) {
         std::string row;
-        for (int k = 0; k < braid.m_notation.m_nStage; ++k)
-            row += braid.m_notation.m_strBells.at(braid.m_table.at(k).bell);
+        for (int k = 0; k < braid.Notation().m_nStage; ++k)
+            row += braid.Notation().m_strBells.at(braid.Table().at(k).bell);
         return row;
     }
 
     // Replaces the braid's change list, as a load would, and restarts the walker.
     static void UseList(CBraid& braid, const std::vector<int>& list) {
-        braid.m_notation.m_changes = list;
-        braid.m_notation.m_nEntries = static_cast<int>(list.size());
-        braid.m_nPlace = CPlaceNotation::kEndOfList;
-        braid.m_cursor = 0;
+        braid.Notation().m_changes = list;
+        braid.Notation().m_nEntries = static_cast<int>(list.size());
+        BraidWalkProbe::Restart(braid);
     }
 
     std::shared_ptr<platform::MemoryRegistry> m_store =

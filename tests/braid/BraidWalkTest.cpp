@@ -11,7 +11,7 @@ protected:
     // A braid of `stage` bells at zoom 12 on the built-in method, with `list` in its place.
     void Start(int stage, const std::vector<int>& list) {
         ASSERT_TRUE(m_braid.SetMethod("None", stage * 12, 50));
-        ASSERT_EQ(m_braid.m_notation.m_nStage, stage);
+        ASSERT_EQ(m_braid.Notation().m_nStage, stage);
         UseList(m_braid, list);
     }
 
@@ -58,7 +58,7 @@ TEST_F(BraidWalk, noneCountsLeadsOneTwoAndResetsAtRounds) {
     std::vector<std::pair<int, int>> counters;
     for (int step = 0; step < 5; ++step) {
         m_braid.Step(m_surface);
-        counters.emplace_back(m_braid.m_notation.m_nLead, m_braid.m_notation.m_nRow);
+        counters.emplace_back(m_braid.Notation().m_nLead, m_braid.Notation().m_nRow);
     }
     EXPECT_EQ(counters, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}}));
     EXPECT_TRUE(m_beeps.empty()); // a lead of 2 never reaches six bells
@@ -107,14 +107,14 @@ TEST_F(BraidWalk, rowThatIsNotRoundsAtTheWrapKeepsTheCounters) {
     Start(4, {1, 2, -1, 0, -1, 1, 2, -2});
     for (int step = 0; step < 3; ++step)
         m_braid.Step(m_surface);
-    EXPECT_EQ(m_braid.m_notation.m_nLead, 1);
-    EXPECT_EQ(m_braid.m_notation.m_nRow, 3);
+    EXPECT_EQ(m_braid.Notation().m_nLead, 1);
+    EXPECT_EQ(m_braid.Notation().m_nRow, 3);
     m_braid.Step(m_surface); // wraps on a row that is not rounds
     EXPECT_NE(Row(m_braid), "1234");
-    EXPECT_EQ(m_braid.m_notation.m_nLead, 2);
-    EXPECT_EQ(m_braid.m_notation.m_nRow, 3);
+    EXPECT_EQ(m_braid.Notation().m_nLead, 2);
+    EXPECT_EQ(m_braid.Notation().m_nRow, 3);
     m_braid.Step(m_surface);
-    EXPECT_EQ(m_braid.m_notation.m_nRow, 4);
+    EXPECT_EQ(m_braid.Notation().m_nRow, 4);
 }
 
 // --- Lists the notation text can produce but the walker does not expect ---------------------
@@ -131,7 +131,7 @@ TEST_P(HostileList, neverLeavesTheTableAndKeepsEveryBellOnce) {
         for (int step = 0; step < 50; ++step) {
             m_braid.Step(m_surface);
             std::vector<int> bells;
-            for (const BellColour& entry : m_braid.m_table)
+            for (const BellColour& entry : m_braid.Table())
                 bells.push_back(entry.bell);
             std::sort(bells.begin(), bells.end());
             std::vector<int> home(stage);
@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, HostileList,
 
 TEST_F(BraidWalk, stageBeyondTheTableIsNeverWalked) {
     Start(4, {0, -1, -2});
-    m_braid.m_notation.m_nStage = 1000; // as a misbehaving loader might leave it
+    m_braid.Notation().m_nStage = 1000; // as a misbehaving loader might leave it
     m_braid.Step(m_surface);
-    m_braid.m_notation.m_nStage = 4;
+    m_braid.Notation().m_nStage = 4;
     EXPECT_EQ(Row(m_braid), "2143");
 }
 
@@ -168,11 +168,11 @@ TEST_F(BraidWalk, listReplacedUnderTheCursorRestartsSafely) {
     Start(6, {1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, -2});
     for (int step = 0; step < 5; ++step)
         m_braid.Step(m_surface);
-    m_braid.m_notation.m_changes = {-2}; // shorter list, cursor left far beyond it
-    m_braid.m_notation.m_nEntries = 1;
+    m_braid.Notation().m_changes = {-2}; // shorter list, cursor left far beyond it
+    m_braid.Notation().m_nEntries = 1;
     m_braid.Step(m_surface);
     m_braid.Step(m_surface);
-    EXPECT_EQ(m_braid.m_cursor, 0u);
+    EXPECT_EQ(BraidWalkProbe::Cursor(m_braid), 0u);
 }
 
 TEST_F(BraidWalk, listRewrittenInPlaceMidLeadIsWalkedAsItNowStands) {
@@ -182,7 +182,7 @@ TEST_F(BraidWalk, listRewrittenInPlaceMidLeadIsWalkedAsItNowStands) {
         m_braid.Step(m_surface);
         ASSERT_EQ(Row(m_braid), row);
     }
-    m_braid.m_notation.m_changes[3] = 2; // x 12 now, in the same list
+    m_braid.Notation().m_changes[3] = 2; // x 12 now, in the same list
     std::vector<std::string> rows;
     for (int step = 0; step < 3; ++step) {
         m_braid.Step(m_surface);

@@ -503,8 +503,8 @@ void CommandsTest::drop_oneNewFile_becomesTheCurrentMethod() {
     Drop({QUrl::fromLocalFile(WriteMethod("b.zelq", "Kent"))});
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent"}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 2);
-    QCOMPARE(Braid().m_nMethod, 2);
-    QCOMPARE(Braid().m_strMethod, std::string("Kent"));
+    QCOMPARE(Braid().MethodIndex(), 2);
+    QCOMPARE(Braid().MethodName(), std::string("Kent"));
     QVERIFY(!m_frame->ErrorPane().isVisible());
 }
 
@@ -523,8 +523,8 @@ void CommandsTest::drop_oneFileThatCannotRun_leavesTheListOnNone() {
     QCOMPARE(Items(), (QStringList{"None", "Broken"}));
     QVERIFY(m_frame->ErrorPane().isVisible());
     QCOMPARE(beeps, 1);
-    QCOMPARE(Braid().m_nMethod, 0);
-    QCOMPARE(Braid().m_strMethod, std::string("None"));
+    QCOMPARE(Braid().MethodIndex(), 0);
+    QCOMPARE(Braid().MethodName(), std::string("None"));
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
 }
 
@@ -537,13 +537,13 @@ void CommandsTest::drop_oneFileOfAListedName_isAddedAndChosen() {
     Drop({QUrl::fromLocalFile(again)});
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Kent", "BOB (again.zelq)"}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 3);
-    QCOMPARE(Braid().m_nMethod, 3);
-    QCOMPARE(Braid().m_strMethod, std::string("BOB (again.zelq)"));
+    QCOMPARE(Braid().MethodIndex(), 3);
+    QCOMPARE(Braid().MethodName(), std::string("BOB (again.zelq)"));
     QVERIFY(m_config->ReadFile().find("3=" + again.toStdString()) != std::string::npos);
     const std::string before = m_config->ReadFile();
     Drop({QUrl::fromLocalFile(a)});
     QCOMPARE(m_frame->MethodList().currentIndex(), 1);
-    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    QCOMPARE(Braid().MethodName(), std::string("Bob"));
     QCOMPARE(m_config->ReadFile(), before);
 }
 
@@ -551,14 +551,14 @@ void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {
     const QString a = WriteMethod("a.zelq", "Bob");
     QVERIFY(Start("[Methods]\n1=" + a.toStdString() + "\n"));
     emit m_frame->MethodList().activated(1);
-    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    QCOMPARE(Braid().MethodName(), std::string("Bob"));
     Drop({QUrl::fromLocalFile(WriteMethod("c.zelq", "Stedman")),
           QUrl(QStringLiteral("https://example.org/remote.zelq")),
           QUrl::fromLocalFile(m_files.path()), QUrl::fromLocalFile(WriteMethod("b.zelq", "Kent"))});
     QCOMPARE(Items(), (QStringList{"None", "Bob", "Stedman", "Kent"}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
-    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
-    QCOMPARE(Braid().m_nMethod, 1);
+    QCOMPARE(Braid().MethodName(), std::string("Bob"));
+    QCOMPARE(Braid().MethodIndex(), 1);
 }
 
 void CommandsTest::drop_noMethods_refillsTheListOnNone() {
@@ -586,7 +586,7 @@ void CommandsTest::commandLine_takesFilesAsADrop() {
     m_frame->OpenCommandLineFiles(CMainFrame::CommandLineFiles(3, dashed));
     QDir::setCurrent(previous);
     QCOMPARE(Items(), (QStringList{"None", "Kent", "Stedman"}));
-    QCOMPARE(Braid().m_strMethod, std::string("Stedman"));
+    QCOMPARE(Braid().MethodName(), std::string("Stedman"));
     const std::string file = m_config->ReadFile();
     QVERIFY(file.find("1=" + m_files.filePath("named.zelq").toStdString()) != std::string::npos);
 }
@@ -624,14 +624,14 @@ void CommandsTest::bus_rebuildMessageRestartsTheBraid() {
     QVERIFY(Start("[Methods]\n1=" + WriteMethod("bob.zelq", "Bob").toStdString() + "\n"));
     QVERIFY(HoldsBusName());
     emit m_frame->MethodList().activated(1);
-    for (int i = 0; i < 100 && Braid().m_notation.m_nLead < 1; ++i) {
+    for (int i = 0; i < 100 && Braid().Notation().m_nLead < 1; ++i) {
         m_frame->IdleStep();
     }
-    QVERIFY(Braid().m_notation.m_nLead >= 1);
+    QVERIFY(Braid().Notation().m_nLead >= 1);
     m_frame->OnPause(); // nothing else moves the braid meanwhile
     QCOMPARE(Post(QStringLiteral("0x8001")), 0);
-    QTRY_COMPARE(Braid().m_notation.m_nLead, 0); // restarted from rounds
-    QCOMPARE(Braid().m_strMethod, std::string("Bob"));
+    QTRY_COMPARE(Braid().Notation().m_nLead, 0); // restarted from rounds
+    QCOMPARE(Braid().MethodName(), std::string("Bob"));
 }
 
 QTEST_MAIN(CommandsTest)

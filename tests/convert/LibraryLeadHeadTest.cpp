@@ -33,17 +33,17 @@ std::string LeadHead(CBraid& braid, const LibraryMethod& method) {
         return "conversion failed: " + error;
     }
     if (!braid.RebuildFromText(*text, method.stage)) {
-        return "load failed with error " + std::to_string(braid.m_notation.m_zelq.m_nError);
+        return "load failed with error " + std::to_string(braid.Notation().m_zelq.m_nError);
     }
-    if (braid.m_nBells != method.stage) {
-        return "rung on " + std::to_string(braid.m_nBells) + " bells";
+    if (braid.Bells() != method.stage) {
+        return "rung on " + std::to_string(braid.Bells()) + " bells";
     }
     for (int change = 0; change < method.leadLength; ++change) {
         braid.Walk();
     }
     std::string row;
-    for (int k = 0; k < braid.m_nBells; ++k) {
-        row += braid.m_notation.m_strBells[braid.m_table[k].bell];
+    for (int k = 0; k < braid.Bells(); ++k) {
+        row += braid.Notation().m_strBells[braid.Table()[k].bell];
     }
     return row;
 }
@@ -52,8 +52,8 @@ TEST(LibraryLeadHeads, everyMethodReachesItsLeadHead) {
     platform::ScopedRegistryBackend store(std::make_shared<platform::MemoryRegistry>());
     const auto methods = ReadLibrary(VANTREL_TEST_DATA "/methods-library.tsv");
     ASSERT_EQ(methods.size(), 23797u);
-    CBraid braid;                 // one model for all, as the program reuses its own
-    braid.m_bColourBells = false; // walked, never drawn
+    CBraid braid;                // one model for all, as the program reuses its own
+    braid.SetColourBells(false); // walked, never drawn
     int failures = 0;
     for (const LibraryMethod& method : methods) {
         const std::string reached = LeadHead(braid, method);

@@ -22,7 +22,7 @@ protected:
         PutConfig("Zoom", "3");
         ASSERT_TRUE(braid.SetMethod("None", 18, 60));
         ASSERT_TRUE(braid.RebuildFromFile(kData + "/methods/plain-bob-minor.zelq", 6));
-        ASSERT_EQ(braid.m_nBells, 6);
+        ASSERT_EQ(braid.Bells(), 6);
     }
 
     static CFollowSet Following(std::initializer_list<int> bells) {
@@ -35,8 +35,8 @@ protected:
     // The positions whose band has `colour`.
     static std::vector<int> PositionsIn(const CBraid& braid, std::uint32_t colour) {
         std::vector<int> positions;
-        for (int k = 0; k < braid.m_nBells; ++k)
-            if (braid.m_table[k].colour == colour)
+        for (int k = 0; k < braid.Bells(); ++k)
+            if (braid.Table()[k].colour == colour)
                 positions.push_back(k);
         return positions;
     }
@@ -64,7 +64,7 @@ TEST_F(BraidFollow, bellTwoOfPlainBobMinorKeepsItsColourThroughTheCourse) {
 TEST_F(BraidFollow, unfollowingGivesTheBellItsOwnColourBackFromTheNextChange) {
     CBraid braid;
     LoadPlainBobMinor(braid);
-    const std::uint32_t own = braid.m_table[1].colour;
+    const std::uint32_t own = braid.Table()[1].colour;
     braid.SetFollowed(Following({1}));
     CDrawingSurface surface(18, 60);
     for (int k = 0; k < 5; ++k)
@@ -84,10 +84,10 @@ TEST_F(BraidFollow, fourBellsTakeTheirSlotsColoursAndSettingsOverrideThePalette)
     set.Click(4, true);
     set.Click(6, true);
     braid.SetFollowed(set);
-    EXPECT_EQ(braid.m_table[5].colour, kFollowPalette[0]);
-    EXPECT_EQ(braid.m_table[2].colour, kFollowPalette[1]);
-    EXPECT_EQ(braid.m_table[4].colour, 0x00123456u);
-    EXPECT_EQ(braid.m_table[6].colour, kFollowPalette[3]);
+    EXPECT_EQ(braid.Table()[5].colour, kFollowPalette[0]);
+    EXPECT_EQ(braid.Table()[2].colour, kFollowPalette[1]);
+    EXPECT_EQ(braid.Table()[4].colour, 0x00123456u);
+    EXPECT_EQ(braid.Table()[6].colour, kFollowPalette[3]);
 }
 
 // --- Treble and tenor -----------------------------------------------------------------------
@@ -100,9 +100,9 @@ TEST_F(BraidFollow, trebleAndTenorSettingsWinWhereTheyNameTheSameBell) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 96, 40));
     braid.SetFollowed(Following({0, 7, 3}));
-    EXPECT_EQ(braid.m_table[0].colour, 0x00000011u);
-    EXPECT_EQ(braid.m_table[7].colour, 0x00000022u);
-    EXPECT_EQ(braid.m_table[3].colour, kFollowPalette[2]); // its own slot's colour
+    EXPECT_EQ(braid.Table()[0].colour, 0x00000011u);
+    EXPECT_EQ(braid.Table()[7].colour, 0x00000022u);
+    EXPECT_EQ(braid.Table()[3].colour, kFollowPalette[2]); // its own slot's colour
     // Still followed: the highlight only takes over the colour.
     EXPECT_TRUE(braid.Followed().Has(0));
 
@@ -110,8 +110,8 @@ TEST_F(BraidFollow, trebleAndTenorSettingsWinWhereTheyNameTheSameBell) {
     PutConfig("Show Treble", "0");
     PutConfig("Show Tenor", "0");
     ASSERT_TRUE(braid.Rebuild(96, 40));
-    EXPECT_EQ(braid.m_table[0].colour, kFollowPalette[0]);
-    EXPECT_EQ(braid.m_table[7].colour, kFollowPalette[1]);
+    EXPECT_EQ(braid.Table()[0].colour, kFollowPalette[0]);
+    EXPECT_EQ(braid.Table()[7].colour, kFollowPalette[1]);
 }
 
 // --- Rebuilds -------------------------------------------------------------------------------
@@ -136,7 +136,7 @@ TEST_F(BraidFollow, theSettingIsReadWhenTheModelIsMadeAndKeptToTheStage) {
     PutConfig("Rule Off", "1");
     CBraid braid;
     EXPECT_EQ(braid.Followed().Text(), "3,12");
-    EXPECT_TRUE(braid.m_bRuleOff);
+    EXPECT_TRUE(braid.RuleOff());
     ASSERT_TRUE(braid.SetMethod("None", 96, 40));
     EXPECT_EQ(braid.Followed().Text(), "3");
 }
@@ -202,7 +202,7 @@ TEST_F(BraidFollow, placeBellsOfSeveralBellsAndBeforeTheFirstChange) {
 TEST_F(BraidFollow, everyLeadEndIsRuledOffUnderItsLastRow) {
     CBraid braid;
     LoadPlainBobMinor(braid);
-    braid.m_bRuleOff = true;
+    braid.SetRuleOff(true);
     CDrawingSurface surface(18, 60);
     const std::vector<std::uint32_t> rule(18, CBraid::kRuleColour);
     for (int change = 1; change <= 60; ++change) {
@@ -211,7 +211,7 @@ TEST_F(BraidFollow, everyLeadEndIsRuledOffUnderItsLastRow) {
         EXPECT_EQ(braid.LeadEndsHere(), leadEnd) << change;
         // The change's rows: 56 and 57 in its colours, 58 the rule at a lead end.
         for (int x = 0; x < 18; ++x) {
-            const std::uint32_t band = braid.m_table[x / 3].colour;
+            const std::uint32_t band = braid.Table()[x / 3].colour;
             EXPECT_EQ(surface.Pixel(x, 56), band) << change << "," << x;
             EXPECT_EQ(surface.Pixel(x, 58), leadEnd ? CBraid::kRuleColour : band)
                 << change << "," << x;
@@ -222,9 +222,9 @@ TEST_F(BraidFollow, everyLeadEndIsRuledOffUnderItsLastRow) {
 TEST_F(BraidFollow, theRuleSpansTheOddColumnAndLeavesTheFiller) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 100, 40));
-    ASSERT_TRUE(braid.RebuildFromFile(kData + "/braid/odd-plain-hunt.zelq", braid.m_nBells));
-    ASSERT_EQ(braid.m_nBells, 7);
-    braid.m_bRuleOff = true;
+    ASSERT_TRUE(braid.RebuildFromFile(kData + "/braid/odd-plain-hunt.zelq", braid.Bells()));
+    ASSERT_EQ(braid.Bells(), 7);
+    braid.SetRuleOff(true);
     CDrawingSurface surface(100, 40);
     for (int change = 0; change < 100; ++change) {
         braid.Step(surface);
@@ -245,7 +245,7 @@ TEST_F(BraidFollow, withoutRuleOffNoRowIsRuled) {
     for (int change = 1; change <= 12; ++change)
         braid.Step(surface);
     ASSERT_TRUE(braid.LeadEndsHere());
-    EXPECT_EQ(surface.Pixel(0, 58), braid.m_table[0].colour);
+    EXPECT_EQ(surface.Pixel(0, 58), braid.Table()[0].colour);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST(HeadlessFollow, exportedLeadMatchesTheRowsPixelByPixel) {
     {
         CBraid braid;
         ASSERT_TRUE(braid.SetMethod("None", 24, 49));
-        for (const BellColour& entry : braid.m_table)
+        for (const BellColour& entry : braid.Table())
             own.push_back(entry.colour);
         ASSERT_EQ(own.size(), 6u);
     }

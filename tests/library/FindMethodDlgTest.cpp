@@ -129,8 +129,8 @@ void FindMethodDlgTest::enterRingsTheMethodFromItsFileOnce() {
         QTest::keyClick(&dialog->FindField(), Qt::Key_Return);
         QVERIFY(dialog->isVisible()); // open for the next method
         QCOMPARE(m_frame->MethodList().currentText(), QStringLiteral("Little Bob Major"));
-        QCOMPARE(Braid().m_strMethod, std::string("Little Bob Major"));
-        QCOMPARE(Braid().m_nBells, 8);
+        QCOMPARE(Braid().MethodName(), std::string("Little Bob Major"));
+        QCOMPARE(Braid().Bells(), 8);
         QCOMPARE(m_frame->MethodList().count(), before + 1); // the second time, selected again
         dialog->hide();
     }
@@ -144,8 +144,8 @@ void FindMethodDlgTest::methodWiderThanTheWindowIsExplainedNotRung() {
     slider->setValue(slider->maximum());
     m_frame->IdleStep(); // takes up the new zoom
     m_frame->resize(500, m_frame->height());
-    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
-    const int fits = Braid().m_nWidth / Braid().m_nZoom;
+    QTRY_COMPARE(Braid().Width(), m_frame->View().width());
+    const int fits = Braid().Width() / Braid().Zoom();
     QVERIFY(fits < 32);
     library::LibraryMethod method{QStringLiteral("Wide Major"), 32, {}, false, false, 2, QString(),
                                   QStringLiteral("-,1")};
@@ -164,7 +164,7 @@ void FindMethodDlgTest::methodWiderThanTheWindowIsExplainedNotRung() {
              qPrintable(shown));
     QVERIFY(!QFile::exists(library::MethodsDir() + "/wide-major.zelq"));
     QCOMPARE(m_frame->MethodList().count(), before);
-    QCOMPARE(Braid().m_strMethod, std::string("None"));
+    QCOMPARE(Braid().MethodName(), std::string("None"));
 }
 
 void FindMethodDlgTest::importingReplacesTheLibraryTheDialogShows() {

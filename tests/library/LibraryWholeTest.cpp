@@ -26,13 +26,13 @@ using library::LibraryMethod;
 template <typename Load>
 std::string LeadHead(CBraid& braid, const LibraryMethod& method, Load load) {
     if (!load())
-        return "load failed with error " + std::to_string(braid.m_notation.m_zelq.m_nError);
+        return "load failed with error " + std::to_string(braid.Notation().m_zelq.m_nError);
     CDrawingSurface nowhere; // the walk is wanted, not the picture
     for (int change = 0; change < method.leadLength; ++change)
         braid.Step(nowhere);
     std::string row;
-    for (int k = 0; k < braid.m_nBells; ++k)
-        row += braid.m_notation.m_strBells[braid.m_table[k].bell];
+    for (int k = 0; k < braid.Bells(); ++k)
+        row += braid.Notation().m_strBells[braid.Table()[k].bell];
     return row;
 }
 

@@ -52,7 +52,7 @@ protected:
             return false;
         m_frame->LayoutPanes();
         m_frame->resize(1000, 600);
-        if (!Braid().m_notation.Load("None", 0))
+        if (!Braid().Notation().Load("None", 0))
             return false;
         m_frame->RefreshPanes();
         m_frame->activateWindow();

@@ -114,10 +114,10 @@ std::string ColourWindowTest::StoredText(const char* key, const char* name) {
 
 std::set<ColourRef> ColourWindowTest::BottomRowBands() {
     const CDrawingSurface& surface = m_frame->View().Surface();
-    const int zoom = Braid().m_nZoom;
+    const int zoom = Braid().Zoom();
     std::set<ColourRef> colours;
-    for (int k = 0; k < Braid().m_nBells; ++k)
-        colours.insert(surface.Pixel(k * zoom + zoom / 2, Braid().m_nBottom));
+    for (int k = 0; k < Braid().Bells(); ++k)
+        colours.insert(surface.Pixel(k * zoom + zoom / 2, Braid().Bottom()));
     return colours;
 }
 
@@ -331,10 +331,10 @@ void ColourWindowTest::applyWritesStoreAndMainWindowRebuildsInNewColours() {
 
     // The main window took the message: its next rows come in the new colours.
     const ColourSettings applied_ = m_window->Edited();
-    QTRY_COMPARE(Braid().m_table.at(0).colour, Spectral(applied_, 500));
+    QTRY_COMPARE(Braid().Table().at(0).colour, Spectral(applied_, 500));
     for (int i = 0; i < 3; ++i)
         m_frame->IdleStep();
-    const int bells = Braid().m_nBells;
+    const int bells = Braid().Bells();
     QVERIFY(bells > 2);
     const std::vector<ColourRef> expected = PreviewBands(applied_, bells, {false, false});
     QCOMPARE(BottomRowBands(), std::set<ColourRef>(expected.begin(), expected.end()));

@@ -63,21 +63,21 @@ void FirstStartTest::startCataloguesTheLibraryOnlyOnTheFirstStart() {
     m_frame->ShowFirstStartMethod();
     const bool added = listed.size() > 1 && !settings.contains("[Methods]");
     QCOMPARE(m_frame->MethodList().currentIndex(), added ? 1 : 0);
-    QCOMPARE(Braid().m_nMethod, added ? 1 : 0);
+    QCOMPARE(Braid().MethodIndex(), added ? 1 : 0);
 }
 
 void FirstStartTest::firstStartRingsTheLibrarysFirstMethod() {
     QVERIFY(StartFrame("", kLibrary));
     m_frame->ShowFirstStartMethod();
     QCOMPARE(m_frame->MethodList().currentText(), QString("Plain Bob"));
-    QCOMPARE(Braid().m_strMethod, std::string("Plain Bob"));
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
     QVERIFY(!m_frame->ErrorPane().isVisible());
     QVERIFY(
         m_frame->NotationPane().windowTitle().startsWith("Vantrel - Place Notation - Plain Bob "));
     QVERIFY(m_frame->SourcePane().Edit().toPlainText().startsWith("@(\"Plain Bob\""));
-    const int row = Braid().m_notation.m_nRow;
+    const int row = Braid().Notation().m_nRow;
     m_frame->IdleStep();
-    QCOMPARE(Braid().m_notation.m_nRow, row + 1); // it moves
+    QCOMPARE(Braid().Notation().m_nRow, row + 1); // it moves
 }
 
 void FirstStartTest::laterStartLeavesRemovedMethodsOut() {
@@ -94,7 +94,7 @@ void FirstStartTest::laterStartLeavesRemovedMethodsOut() {
     QVERIFY(m_frame->LoadFrame());
     QCOMPARE(ListedMethods(), QStringList{"None"});
     m_frame->ShowFirstStartMethod();
-    QCOMPARE(Braid().m_nMethod, 0);
+    QCOMPARE(Braid().MethodIndex(), 0);
 }
 
 QTEST_MAIN(FirstStartTest)

@@ -38,15 +38,15 @@ private:
     }
     // A click at band `position` of the row `rowsUp` changes above the newest one shown.
     void ClickBand(int position, int rowsUp, Qt::KeyboardModifiers modifiers = {}) {
-        const int zoom = Braid().m_nZoom;
+        const int zoom = Braid().Zoom();
         const int y = m_frame->View().Shown().Height() - 2 - rowsUp * zoom - zoom / 2;
         QTest::mouseClick(&m_frame->View(), Qt::LeftButton, modifiers,
                           QPoint(position * zoom + zoom / 2, y));
     }
     std::vector<int> RowBells() {
         std::vector<int> bells;
-        for (int k = 0; k < Braid().m_nBells; ++k)
-            bells.push_back(Braid().m_table[k].bell);
+        for (int k = 0; k < Braid().Bells(); ++k)
+            bells.push_back(Braid().Table()[k].bell);
         return bells;
     }
     static std::string Setting(const char* name) {
@@ -58,14 +58,14 @@ private:
 
 void FollowTest::clickOnABandFollowsItsBell() {
     Draw(3);
-    const int bell = Braid().m_table[4].bell;
+    const int bell = Braid().Table()[4].bell;
     ClickBand(4, 0);
     QCOMPARE(Braid().Followed().Text(), std::to_string(bell + 1));
     QCOMPARE(Setting("Follow"), std::to_string(bell + 1));
     // Drawn in the first follow colour from the next change on, wherever the bell goes.
     Draw(1);
     int found = 0;
-    for (const BellColour& entry : Braid().m_table)
+    for (const BellColour& entry : Braid().Table())
         found += entry.bell == bell && entry.colour == kFollowPalette[0];
     QCOMPARE(found, 1);
 }
@@ -107,8 +107,8 @@ void FollowTest::ctrlClickFollowsAFurtherBellAndAClickStopsOne() {
 
 void FollowTest::clickPastTheBandsDoesNothing() {
     Draw(2);
-    const int zoom = Braid().m_nZoom;
-    const int right = Braid().m_nBells * zoom + (Braid().m_nBells % 2) * zoom;
+    const int zoom = Braid().Zoom();
+    const int right = Braid().Bells() * zoom + (Braid().Bells() % 2) * zoom;
     if (right < m_frame->View().width())
         QTest::mouseClick(&m_frame->View(), Qt::LeftButton, {},
                           QPoint(right, m_frame->View().height() - 5));
@@ -118,7 +118,7 @@ void FollowTest::clickPastTheBandsDoesNothing() {
 
 void FollowTest::followMenuListsTheStageAndNone() {
     m_frame->FillFollowMenu();
-    const int bells = Braid().m_nBells;
+    const int bells = Braid().Bells();
     for (int bell : {0, bells - 1})
         QVERIFY(m_frame->CommandAction(ids::ID_FOLLOW_BELL_1 + bell));
     QVERIFY(!m_frame->CommandAction(ids::ID_FOLLOW_BELL_1 + bells));
@@ -146,12 +146,12 @@ void FollowTest::followMenuListsTheStageAndNone() {
 void FollowTest::ruleOffLeadsTogglesAndWritesTheSetting() {
     QAction* ruleOff = m_frame->CommandAction(ids::ID_VIEW_RULE_OFF);
     QVERIFY(ruleOff);
-    QVERIFY(!Braid().m_bRuleOff);
+    QVERIFY(!Braid().RuleOff());
     ruleOff->trigger();
-    QVERIFY(Braid().m_bRuleOff);
+    QVERIFY(Braid().RuleOff());
     QCOMPARE(Setting("Rule Off"), std::string("1"));
     ruleOff->trigger();
-    QVERIFY(!Braid().m_bRuleOff);
+    QVERIFY(!Braid().RuleOff());
     QCOMPARE(Setting("Rule Off"), std::string("0"));
 }
 
@@ -181,7 +181,7 @@ void FollowTest::followedBellsAreKeptAcrossStarts() {
     m_frame = std::make_unique<CMainFrame>(BundledMethodDir());
     QVERIFY(m_frame->LoadFrame());
     QCOMPARE(Braid().Followed().Text(), std::string("3,5"));
-    QVERIFY(Braid().m_bRuleOff);
+    QVERIFY(Braid().RuleOff());
 }
 
 QTEST_MAIN(FollowTest)

@@ -116,7 +116,7 @@ void MainFrameTest::PressKey(int key) {
 }
 
 void MainFrameTest::StepUntilRow(int row) {
-    for (int i = 0; i < 100 && Braid().m_notation.m_nRow < row; ++i)
+    for (int i = 0; i < 100 && Braid().Notation().m_nRow < row; ++i)
         m_frame->IdleStep();
 }
 
@@ -207,28 +207,28 @@ void MainFrameTest::spacePausesInBothModesAndReachesFocusedWidget() {
 
 void MainFrameTest::escapeOutsideFullScreenDoesNothing() {
     StepUntilRow(3);
-    const int row = Braid().m_notation.m_nRow;
+    const int row = Braid().Notation().m_nRow;
     PressKey(Qt::Key_Escape);
     QVERIFY(!m_frame->IsFullScreen());
     QVERIFY(!m_frame->IsPaused());
     QVERIFY(m_frame->SourcePane().isVisible());
-    QCOMPARE(Braid().m_notation.m_nRow, row);
+    QCOMPARE(Braid().Notation().m_nRow, row);
 }
 
 void MainFrameTest::leavingFullScreenClearsViewAndRestoresSize() {
-    const int width = Braid().m_nWidth;
-    const int height = Braid().m_nHeight;
+    const int width = Braid().Width();
+    const int height = Braid().Height();
     StepUntilRow(3);
     PressKey(Qt::Key_F12);
     QVERIFY(m_frame->View().FullScreenWindow().isVisible());
-    QCOMPARE(Braid().m_nWidth, m_frame->View().FullScreenWindow().width());
+    QCOMPARE(Braid().Width(), m_frame->View().FullScreenWindow().width());
 
     PressKey(Qt::Key_Escape);
     QVERIFY(!m_frame->IsFullScreen());
     QVERIFY(!m_frame->View().FullScreenWindow().isVisible());
-    QCOMPARE(Braid().m_nWidth, width);
-    QCOMPARE(Braid().m_nHeight, height);
-    QCOMPARE(Braid().m_notation.m_nLead, 0); // restarted from rounds
+    QCOMPARE(Braid().Width(), width);
+    QCOMPARE(Braid().Height(), height);
+    QCOMPARE(Braid().Notation().m_nLead, 0); // restarted from rounds
     const CDrawingSurface& surface = m_frame->View().Surface();
     for (int y : {0, surface.Height() / 2, surface.Height() - 1})
         for (int x : {0, surface.Width() / 2, surface.Width() - 1})
@@ -240,7 +240,7 @@ void MainFrameTest::leavingFullScreenClearsViewAndRestoresSize() {
 void MainFrameTest::failingMethodShowsErrorAndFallsBackToNone() {
     const QByteArray source = "no header here.";
     AddMethod("Broken", source);
-    const int bells = Braid().m_nWidth / 12;
+    const int bells = Braid().Width() / 12;
 
     emit m_frame->MethodList().activated(1);
 
@@ -249,9 +249,9 @@ void MainFrameTest::failingMethodShowsErrorAndFallsBackToNone() {
     QVERIFY(m_frame->ErrorPane().isVisible());
     QCOMPARE(m_beeps, (std::vector<std::pair<int, int>>{{440, 1000}}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
-    QCOMPARE(Braid().m_nMethod, 0);
-    QCOMPARE(Braid().m_strMethod, std::string("None"));
-    QCOMPARE(Braid().m_notation.m_nStage, bells);
+    QCOMPARE(Braid().MethodIndex(), 0);
+    QCOMPARE(Braid().MethodName(), std::string("None"));
+    QCOMPARE(Braid().Notation().m_nStage, bells);
     QCOMPARE(m_frame->NotationPane().windowTitle(),
              QString("Vantrel - Place Notation - None %1").arg(bells));
 }
@@ -259,24 +259,24 @@ void MainFrameTest::failingMethodShowsErrorAndFallsBackToNone() {
 void MainFrameTest::narrowingBelowMethodsStageReportsErrorAndLoadsNone() {
     AddMethod("Wide", "@(\"Wide\",50,~,1) 'x' .");
     emit m_frame->MethodList().activated(1);
-    QCOMPARE(Braid().m_strMethod, std::string("Wide"));
+    QCOMPARE(Braid().MethodName(), std::string("Wide"));
     QVERIFY(m_beeps.empty());
 
     m_frame->resize(50 * 12 - 100, m_frame->height()); // room for fewer than 50 bells
-    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
+    QTRY_COMPARE(Braid().Width(), m_frame->View().width());
     QVERIFY(m_frame->ErrorPane().isVisible());
     QCOMPARE(m_beeps, (std::vector<std::pair<int, int>>{{440, 1000}}));
     QCOMPARE(m_frame->MethodList().currentIndex(), 0);
-    QCOMPARE(Braid().m_strMethod, std::string("None"));
-    QCOMPARE(Braid().m_notation.m_nStage, Braid().m_nWidth / 12);
+    QCOMPARE(Braid().MethodName(), std::string("None"));
+    QCOMPARE(Braid().Notation().m_nStage, Braid().Width() / 12);
 }
 
 void MainFrameTest::choosingCurrentEntryDoesNothing() {
     m_frame->ErrorPane().show();
-    const int row = Braid().m_notation.m_nRow;
+    const int row = Braid().Notation().m_nRow;
     m_frame->SelectMethod(0);
     QVERIFY(m_frame->ErrorPane().isVisible());
-    QCOMPARE(Braid().m_notation.m_nRow, row); // not rebuilt
+    QCOMPARE(Braid().Notation().m_nRow, row); // not rebuilt
 }
 
 void MainFrameTest::formatForDisplay_data() {
@@ -311,12 +311,12 @@ void MainFrameTest::zoomSliderWritesZoomAndRebuildsOnce() {
     QCOMPARE(Setting("Zoom"), std::string("5"));
 
     m_frame->IdleStep();
-    QCOMPARE(Braid().m_nZoom, 5);
-    QCOMPARE(Braid().m_notation.m_nLead, 0); // rebuilt after drawing its change
+    QCOMPARE(Braid().Zoom(), 5);
+    QCOMPARE(Braid().Notation().m_nLead, 0); // rebuilt after drawing its change
     auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_ZOOM_LABEL));
     QCOMPARE(label->text(), QString("5"));
     m_frame->IdleStep();
-    QCOMPARE(Braid().m_notation.m_nLead, 1); // stepped, not rebuilt again
+    QCOMPARE(Braid().Notation().m_nLead, 1); // stepped, not rebuilt again
 }
 
 void MainFrameTest::checkBoxesWriteSettingsAndRebuildOnce() {
@@ -331,10 +331,10 @@ void MainFrameTest::checkBoxesWriteSettingsAndRebuildOnce() {
     QVERIFY(m_frame->OptionsBar().m_bTenorChanged);
 
     m_frame->IdleStep();
-    QCOMPARE(Braid().m_notation.m_nLead, 0);
+    QCOMPARE(Braid().Notation().m_nLead, 0);
     QVERIFY(!m_frame->OptionsBar().m_bTenorChanged);
     m_frame->IdleStep();
-    QCOMPARE(Braid().m_notation.m_nLead, 1);
+    QCOMPARE(Braid().Notation().m_nLead, 1);
 }
 
 void MainFrameTest::speedSliderWritesSpeed() {
@@ -362,14 +362,14 @@ void MainFrameTest::frameWritesStatusFields() {
     m_frame->IdleStep();
     QCOMPARE(m_frame->LeadText(), lead);
     m_frame->OnFrameAt(0);
-    const CPlaceNotation& notation = Braid().m_notation;
+    const CPlaceNotation& notation = Braid().Notation();
     QCOMPARE(m_frame->LeadText(), QString("Lead: %1").arg(notation.m_nLead));
     QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(notation.m_nRow));
 
     auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER));
     slider->setValue(10);
     m_frame->IdleStep();
-    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().m_nWidth / 10));
+    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().Width() / 10));
 }
 
 // --- The view's size ---
@@ -393,7 +393,7 @@ void MainFrameTest::framesMoveTheBraidEvenlyAtThePace() {
         ->setValue(SpeedPosition(speed));
     QCOMPARE(m_frame->ControlsBar().m_nSpeed, speed);
     m_frame->IdleStep(); // takes up the zoom
-    QCOMPARE(Braid().m_nZoom, zoom);
+    QCOMPARE(Braid().Zoom(), zoom);
 
     std::vector<qint64> moved;
     connect(m_frame.get(), &CMainFrame::FramePresented,
@@ -441,38 +441,38 @@ void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {
 
 void MainFrameTest::heightChangeMovesDrawingRowOnly() {
     StepUntilRow(3);
-    const int width = Braid().m_nWidth;
-    const int row = Braid().m_notation.m_nRow;
+    const int width = Braid().Width();
+    const int row = Braid().Notation().m_nRow;
     m_frame->resize(m_frame->width(), m_frame->height() - 50);
-    QTRY_COMPARE(Braid().m_nHeight, m_frame->View().height());
-    QCOMPARE(Braid().m_nBottom, Braid().m_nHeight - 1);
-    QCOMPARE(Braid().m_nWidth, width);
-    QCOMPARE(Braid().m_notation.m_nRow, row); // not restarted
+    QTRY_COMPARE(Braid().Height(), m_frame->View().height());
+    QCOMPARE(Braid().Bottom(), Braid().Height() - 1);
+    QCOMPARE(Braid().Width(), width);
+    QCOMPARE(Braid().Notation().m_nRow, row); // not restarted
     QCOMPARE(m_frame->View().Surface().Height(), m_frame->View().height());
 }
 
 void MainFrameTest::widthChangeRebuilds() {
     StepUntilRow(3);
     m_frame->resize(m_frame->width() - 120, m_frame->height());
-    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
-    QCOMPARE(Braid().m_notation.m_nLead, 0);
-    QCOMPARE(Braid().m_nBells, Braid().m_nWidth / 12);
+    QTRY_COMPARE(Braid().Width(), m_frame->View().width());
+    QCOMPARE(Braid().Notation().m_nLead, 0);
+    QCOMPARE(Braid().Bells(), Braid().Width() / 12);
     // The view may be resized after the frame's own size handler has run; the stage field and
     // the notation pane's title still name the stage the rebuild chose.
-    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().m_nBells));
+    QCOMPARE(m_frame->StageText(), QString("Stage: %1").arg(Braid().Bells()));
     QCOMPARE(m_frame->NotationPane().windowTitle(),
-             QString("Vantrel - Place Notation - None %1").arg(Braid().m_nBells));
+             QString("Vantrel - Place Notation - None %1").arg(Braid().Bells()));
 }
 
 void MainFrameTest::zeroSizeChangesNothing() {
     StepUntilRow(3);
-    const int width = Braid().m_nWidth;
-    const int height = Braid().m_nHeight;
-    const int row = Braid().m_notation.m_nRow;
+    const int width = Braid().Width();
+    const int height = Braid().Height();
+    const int row = Braid().Notation().m_nRow;
     m_frame->View().resize(0, 0);
-    QCOMPARE(Braid().m_nWidth, width);
-    QCOMPARE(Braid().m_nHeight, height);
-    QCOMPARE(Braid().m_notation.m_nRow, row);
+    QCOMPARE(Braid().Width(), width);
+    QCOMPARE(Braid().Height(), height);
+    QCOMPARE(Braid().Notation().m_nRow, row);
 }
 
 // --- Toolbars ---
@@ -501,7 +501,7 @@ void MainFrameTest::choiceInTheListGivesTheFocusBackToTheBraid() {
     list.setFocus();
     QTRY_VERIFY(list.hasFocus());
     QTest::keyClick(&list, Qt::Key_Down); // the closed list steps to the next method
-    QCOMPARE(Braid().m_strMethod, std::string("Second"));
+    QCOMPARE(Braid().MethodName(), std::string("Second"));
     QVERIFY(list.hasFocus());
 
     list.showPopup();
@@ -509,7 +509,7 @@ void MainFrameTest::choiceInTheListGivesTheFocusBackToTheBraid() {
     QTest::keyClick(list.view(), Qt::Key_Down);
     QTest::keyClick(list.view(), Qt::Key_Return);
     QTRY_VERIFY(!list.view()->isVisible());
-    QCOMPARE(Braid().m_strMethod, std::string("Third"));
+    QCOMPARE(Braid().MethodName(), std::string("Third"));
     QTRY_VERIFY(m_frame->View().hasFocus());
 
     PressKey(Qt::Key_Space); // as the window system delivers it: to the focused widget
@@ -595,8 +595,8 @@ void MainFrameTest::layoutBeforeShowingKeepsToScreenOnceFrameIsKnown() {
     // Shown, the view gets its size after the frame's own size handler ran: the stage field
     // names the stage the view's rebuild chose, not the 0 of the model before it.
     const CBraid& braid = frame.View().m_braid;
-    QVERIFY(braid.m_nBells > 0);
-    QCOMPARE(frame.StageText(), QString("Stage: %1").arg(braid.m_nBells));
+    QVERIFY(braid.Bells() > 0);
+    QCOMPARE(frame.StageText(), QString("Stage: %1").arg(braid.Bells()));
 }
 
 // The frame writes the defaults before its window reads them: toolbars, check boxes and zoom
@@ -615,7 +615,7 @@ void MainFrameTest::firstStartShowsTheDefaults() {
     auto* label = m_frame->findChild<QLabel*>(QString::number(ids::ID_ZOOM_LABEL));
     QCOMPARE(slider->value(), 12);
     QCOMPARE(label->text(), QString("12"));
-    QCOMPARE(Braid().m_nZoom, 12);
+    QCOMPARE(Braid().Zoom(), 12);
     QCOMPARE(Setting("Zoom"), std::string("12"));
     QCOMPARE(Setting("Show Options"), std::string("0"));
 }
@@ -674,13 +674,13 @@ void MainFrameTest::pausedLoopWaitsForEvents() {
 // The message rebuilds at the size the view had at its last change of width.
 void MainFrameTest::rebuildMessageRebuildsAtViewSize() {
     m_frame->resize(m_frame->width() - 40, m_frame->height());
-    QTRY_COMPARE(Braid().m_nWidth, m_frame->View().width());
-    const QSize recorded(Braid().m_nWidth, Braid().m_nHeight);
+    QTRY_COMPARE(Braid().Width(), m_frame->View().width());
+    const QSize recorded(Braid().Width(), Braid().Height());
     StepUntilRow(3);
     Braid().Rebuild(200, 100);
     m_frame->OnRebuildBraid();
-    QCOMPARE(QSize(Braid().m_nWidth, Braid().m_nHeight), recorded);
-    QCOMPARE(Braid().m_notation.m_nLead, 0);
+    QCOMPARE(QSize(Braid().Width(), Braid().Height()), recorded);
+    QCOMPARE(Braid().Notation().m_nLead, 0);
 }
 
 // A change of height alone records no size; the rebuild still draws on the view's last row.
@@ -690,20 +690,19 @@ void MainFrameTest::rebuildMessageAfterHeightChangeDrawsOnTheView() {
                         "\n[Wavelength]\nBottom=460\nTop=620\nIntensity=1.23\nGamma=2.2\n"
                         "Red X=0.67\nRed Y=0.33\nGreen X=0.21\nGreen Y=0.71\n"
                         "Blue X=0.15\nBlue Y=0.06\nWhite X=0.3127\nWhite Y=0.3291\n");
-    const int width = Braid().m_nWidth;
+    const int width = Braid().Width();
     for (int shorter : {60, -120}) { // shorter, then taller than at the last width change
         m_frame->resize(m_frame->width(), m_frame->height() - shorter);
-        QTRY_COMPARE(Braid().m_nHeight, m_frame->View().height());
+        QTRY_COMPARE(Braid().Height(), m_frame->View().height());
         m_frame->OnRebuildBraid();
-        QCOMPARE(Braid().m_nWidth, width);
-        QCOMPARE(Braid().m_nBottom, m_frame->View().Surface().Height() - 1);
+        QCOMPARE(Braid().Width(), width);
+        QCOMPARE(Braid().Bottom(), m_frame->View().Surface().Height() - 1);
         StepUntilRow(2);
         const CDrawingSurface& surface = m_frame->View().Surface();
-        const int middle = Braid().m_nBells / 2; // a working bell, never black
-        QVERIFY(Braid().m_table[middle].colour != 0);
-        QCOMPARE(
-            surface.Pixel(middle * Braid().m_nZoom + Braid().m_nZoom / 2, surface.Height() - 1),
-            Braid().m_table[middle].colour);
+        const int middle = Braid().Bells() / 2; // a working bell, never black
+        QVERIFY(Braid().Table()[middle].colour != 0);
+        QCOMPARE(surface.Pixel(middle * Braid().Zoom() + Braid().Zoom() / 2, surface.Height() - 1),
+                 Braid().Table()[middle].colour);
     }
 }
 
@@ -714,9 +713,9 @@ void MainFrameTest::rebuildMessageBeforeAnyWidthChangeDoesNothing() {
     QVERIFY(frame.LoadFrame());
     frame.OnRebuildBraid();
     const CBraid& braid = frame.View().m_braid;
-    QCOMPARE(braid.m_nWidth, 0);
-    QCOMPARE(braid.m_nBells, 0);
-    QVERIFY(braid.m_table.empty());
+    QCOMPARE(braid.Width(), 0);
+    QCOMPARE(braid.Bells(), 0);
+    QVERIFY(braid.Table().empty());
 }
 
 // The window starts on its defaults and says once, in its status bar, why the settings cannot

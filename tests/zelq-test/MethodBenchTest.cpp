@@ -203,20 +203,20 @@ TEST_F(MethodBenchTest, coursePicture_isTheBraidsWithTheTrebleMarked) {
     CBraid reference; // the colours Vantrel gives these bells under these settings
     ASSERT_TRUE(reference.RebuildFromText(kPlainBob, 6));
     std::set<std::uint32_t> colours; // the bells are told apart by their colours
-    for (const BellColour& entry : reference.m_table)
+    for (const BellColour& entry : reference.Table())
         colours.insert(entry.colour);
     EXPECT_EQ(colours.size(), 6u);
     const std::uint32_t trebleLine =
-        reference.m_table[0].colour == kDarkLine ? kLightLine : kDarkLine;
+        reference.Table()[0].colour == kDarkLine ? kLightLine : kDarkLine;
     for (int change : {0, 1, 11}) {
         const std::string& row = lead.changes[change].row; // "214365", "241635", …
         const int y = change * kZoom + kZoom / 2;
         for (int k = 0; k < 6; ++k) {
             const int bell = row[k] - '1';
             const std::uint32_t edge = picture.surface.Pixel(k * kZoom, y);
-            EXPECT_EQ(edge, reference.m_table[bell].colour) << "change " << change << " at " << k;
+            EXPECT_EQ(edge, reference.Table()[bell].colour) << "change " << change << " at " << k;
             const std::uint32_t middle = picture.surface.Pixel(k * kZoom + kZoom / 2, y);
-            EXPECT_EQ(middle, bell == 0 ? trebleLine : reference.m_table[bell].colour)
+            EXPECT_EQ(middle, bell == 0 ? trebleLine : reference.Table()[bell].colour)
                 << "change " << change << " at " << k;
         }
     }

@@ -81,8 +81,8 @@ private slots:
         QVERIFY2(!call.isError(), qPrintable(call.error().message()));
         QTRY_COMPARE(m_frame->MethodList().count(), before + 1);
         QCOMPARE(m_frame->MethodList().currentText(), QStringLiteral("Bus Bob"));
-        QCOMPARE(Braid().m_strMethod, std::string("Bus Bob"));
-        QVERIFY(Braid().m_notation.m_nEntries > 1); // it rings, not "None"
+        QCOMPARE(Braid().MethodName(), std::string("Bus Bob"));
+        QVERIFY(Braid().Notation().m_nEntries > 1); // it rings, not "None"
     }
 
     void secondVantrel_handsItsFileOverAndExits() {
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(m_frame->MethodList().currentText(), QStringLiteral("Plain (edited.zelq)"));
         QCOMPARE(m_frame->MethodList().findText(QStringLiteral("Plain")),
                  m_frame->MethodList().currentIndex() - 1);
-        QVERIFY(Braid().m_notation.m_nEntries > 1);
+        QVERIFY(Braid().Notation().m_nEntries > 1);
     }
 
     // Each file not opened is named with its reason on the second process' standard error

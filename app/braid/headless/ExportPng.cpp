@@ -72,15 +72,15 @@ int RunExportPng(const Options& options) {
     StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
-    const int stage = method.stage > 0 ? method.stage : braid.m_nBells; // an imported one's own
-    if (!options.method.empty() && stage > braid.m_nBells) {
+    const int stage = method.stage > 0 ? method.stage : braid.Bells(); // an imported one's own
+    if (!options.method.empty() && stage > braid.Bells()) {
         std::fprintf(stderr,
                      "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
                      "zoom %d: give a larger --width or set a smaller zoom\n",
-                     options.method.c_str(), stage, options.width, braid.m_nBells, braid.m_nZoom);
+                     options.method.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
         return 1;
     }
-    const int bells = braid.m_nBells; // as many as the picture shows
+    const int bells = braid.Bells(); // as many as the picture shows
     if (!options.method.empty() && !braid.RebuildFromFile(method.file, bells)) {
         const std::string message = WhyNotLoaded(braid, bells);
         std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
@@ -94,7 +94,7 @@ int RunExportPng(const Options& options) {
         return NoMemory(options);
     }
     const std::int64_t changes =
-        options.changes.value_or(ChangesToFill(options.height, braid.m_nZoom));
+        options.changes.value_or(ChangesToFill(options.height, braid.Zoom()));
     ApplyFollowOptions(braid, options);
     for (std::int64_t change = 0; change < changes; ++change) {
         const bool leadStarts = braid.LeadEndsHere();

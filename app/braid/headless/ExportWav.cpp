@@ -55,7 +55,7 @@ private:
 // Loads the method to strike; false, having said why on stderr.
 bool Load(CBraid& braid, const Options& options, const MethodArgument& method) {
     const bool loaded = options.method.empty()
-                            ? braid.SetMethod("None", options.stage * braid.m_nZoom, 1)
+                            ? braid.SetMethod("None", options.stage * braid.Zoom(), 1)
                             : braid.RebuildFromFile(method.file, method.stage);
     if (!loaded) {
         const std::string message =
@@ -80,10 +80,10 @@ public:
             return false;
         if (m_rows > 0)
             m_braid.Walk();
-        const int stage = std::min(m_braid.m_nBells, static_cast<int>(m_braid.m_table.size()));
+        const int stage = std::min(m_braid.Bells(), static_cast<int>(m_braid.Table().size()));
         row.resize(static_cast<std::size_t>(std::max(stage, 0)));
         for (int k = 0; k < stage; ++k)
-            row[static_cast<std::size_t>(k)] = m_braid.m_table[static_cast<std::size_t>(k)].bell;
+            row[static_cast<std::size_t>(k)] = m_braid.Table()[static_cast<std::size_t>(k)].bell;
         ++m_rows;
         m_done = m_rows > m_limit || (m_untilRounds && m_rows > 1 && m_braid.IsRounds());
         return true;
@@ -154,7 +154,7 @@ int RunExportWav(const Options& options) {
     if (!Load(braid, options, method))
         return 1;
     const sound::StrikeTiming timing =
-        sound::MakeStrikeTiming(options.pealSpeed, options.handstrokeGap, braid.m_nBells);
+        sound::MakeStrikeTiming(options.pealSpeed, options.handstrokeGap, braid.Bells());
     const std::int64_t rows = CountRows(options, method);
     if (rows == 0)
         return 1;

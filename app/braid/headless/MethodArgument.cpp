@@ -16,7 +16,7 @@ MethodArgument ResolveMethodArgument(const std::string& given, int stage) {
 }
 
 std::string WhyNotLoaded(const CBraid& braid, int stage) {
-    const Zelq& zelq = braid.m_notation.m_zelq;
+    const Zelq& zelq = braid.Notation().m_zelq;
     if (zelq.m_nError != Zelq::kStageRefused)
         return std::string(res::ZelqMessage(zelq.m_nError));
     // The header's alternatives (even stages from 4, odd from 5, …) give no one range to name.

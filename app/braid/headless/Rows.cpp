@@ -21,16 +21,16 @@ constexpr int kMostSymbolBells = bells::kMaxSymbolStage; // above: bells as numb
 // bell in brackets ("1[2]3456"). Returns the line's width.
 std::size_t AppendRow(const CBraid& braid, std::string& out) {
     const std::size_t start = out.size();
-    const int stage = std::min(braid.m_nBells, static_cast<int>(braid.m_table.size()));
+    const int stage = std::min(braid.Bells(), static_cast<int>(braid.Table().size()));
     for (int k = 0; k < stage; ++k) {
-        const int bell = braid.m_table[k].bell;
+        const int bell = braid.Table()[k].bell;
         const bool followed = braid.Followed().Has(bell);
         if (stage > kMostSymbolBells && k > 0)
             out += ' ';
         if (followed)
             out += '[';
         if (stage <= kMostSymbolBells)
-            out += braid.m_notation.m_strBells[bell];
+            out += braid.Notation().m_strBells[bell];
         else
             out += std::to_string(bell + 1);
         if (followed)
@@ -54,7 +54,7 @@ int RunRows(const Options& options) {
     // silent ("Beep" is unset in it).
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
-    braid.m_bColourBells = false; // rows want the walk, not the picture
+    braid.SetColourBells(false); // rows want the walk, not the picture
     const MethodArgument method = ResolveMethodArgument(options.path, options.stage);
     if (!method.error.empty()) {
         std::fprintf(stderr, "vantrel: %s: %s\n", options.path.c_str(), method.error.c_str());
@@ -76,7 +76,7 @@ int RunRows(const Options& options) {
         if (leadStarts)
             out += PlaceBellsLine(braid);
         const std::size_t width = AppendRow(braid, out);
-        if (braid.m_bRuleOff && braid.LeadEndsHere())
+        if (braid.RuleOff() && braid.LeadEndsHere())
             out.append(width, '-').append(1, '\n');
         if (out.size() >= 1 << 16)
             written = Flush(out) && written;

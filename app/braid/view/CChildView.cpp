@@ -27,7 +27,7 @@ CChildView::~CChildView() {
 void CChildView::FillWhite() {
     m_surface.Fill(0x00FFFFFF);
     m_shown.Sync(m_surface);
-    m_braid.m_history.Clear(); // the rows it named are gone
+    m_braid.ClearHistory(); // the rows it named are gone
     repaint();
 }
 
@@ -47,12 +47,11 @@ void CChildView::resizeEvent(QResizeEvent* event) {
     m_shown.Sync(m_surface);
     // The resized surface counts its scrolls afresh. Twice the height covers every row shown
     // while up to a screenful is still to be revealed.
-    m_braid.m_history.Clear();
-    m_braid.m_history.SetDepth(2 * cy);
-    if (cx == m_braid.m_nWidth) {
+    m_braid.ClearHistory();
+    m_braid.SetHistoryDepth(2 * cy);
+    if (cx == m_braid.Width()) {
         // Only the drawing row moves; the method goes on where it was.
-        m_braid.m_nHeight = cy;
-        m_braid.m_nBottom = cy - 1;
+        m_braid.SetHeight(cy);
         return;
     }
     const bool loaded = m_braid.Rebuild(cx, cy);
@@ -72,7 +71,7 @@ int CChildView::BellAt(QPoint point) const {
     // the one above it.
     const int shownRow = std::min(point.y(), height - 2);
     const std::int64_t drawnRow = shownRow - PendingRows();
-    return m_braid.m_history.BellAt(m_surface.RowsScrolled(), height - 1 - drawnRow, point.x());
+    return m_braid.History().BellAt(m_surface.RowsScrolled(), height - 1 - drawnRow, point.x());
 }
 
 void CChildView::mousePressEvent(QMouseEvent* event) {

@@ -38,13 +38,13 @@ MethodResult CMethodBench::Run(std::string_view text, int stage) {
     m_text.assign(AsLoaded(text));
     m_requested = stage;
     m_courseLength = -1;
-    Zelq& zelq = m_braid.m_notation.m_zelq;
+    Zelq& zelq = m_braid.Notation().m_zelq;
     zelq.m_strName.clear(); // a text without a header leaves the last method's name
     m_bLoaded = m_braid.RebuildFromText(m_text, stage);
 
     MethodResult result;
     result.requested = stage;
-    result.stage = m_braid.m_notation.m_nStage;
+    result.stage = m_braid.Notation().m_nStage;
     result.ok = m_bLoaded;
     result.name = zelq.m_strName;
     if (m_bLoaded) {
@@ -59,15 +59,15 @@ MethodResult CMethodBench::Run(std::string_view text, int stage) {
 
 bool CMethodBench::Restart() {
     return m_bLoaded && m_braid.RebuildFromText(m_text, m_requested) &&
-           m_braid.m_nBells >= kLowestStage; // one bell rings no changes worth showing
+           m_braid.Bells() >= kLowestStage; // one bell rings no changes worth showing
 }
 
 std::string CMethodBench::RowText() const {
-    const std::string& bells = m_braid.m_notation.m_strBells;
-    const int stage = std::min(m_braid.m_nBells, static_cast<int>(m_braid.m_table.size()));
+    const std::string& bells = m_braid.Notation().m_strBells;
+    const int stage = std::min(m_braid.Bells(), static_cast<int>(m_braid.Table().size()));
     std::string row;
     for (int k = 0; k < stage; ++k) {
-        const int bell = m_braid.m_table[k].bell;
+        const int bell = m_braid.Table()[k].bell;
         if (stage <= static_cast<int>(bells.size())) {
             row += bells[bell];
         } else {
@@ -78,7 +78,7 @@ std::string CMethodBench::RowText() const {
 }
 
 std::uint32_t CMethodBench::TrebleColour() const {
-    for (const BellColour& entry : m_braid.m_table)
+    for (const BellColour& entry : m_braid.Table())
         if (entry.bell == 0)
             return entry.colour;
     return 0;
@@ -86,8 +86,8 @@ std::uint32_t CMethodBench::TrebleColour() const {
 
 std::vector<int> CMethodBench::Permutation() const {
     std::vector<int> bells;
-    for (int k = 0; k < m_braid.m_nBells; ++k)
-        bells.push_back(m_braid.m_table[k].bell);
+    for (int k = 0; k < m_braid.Bells(); ++k)
+        bells.push_back(m_braid.Table()[k].bell);
     return bells;
 }
 
@@ -95,11 +95,11 @@ LeadWalk CMethodBench::WalkFirstLead() {
     LeadWalk walk;
     if (!Restart())
         return walk;
-    const int stage = m_braid.m_nBells;
-    const std::string& bells = m_braid.m_notation.m_strBells;
+    const int stage = m_braid.Bells();
+    const std::string& bells = m_braid.Notation().m_strBells;
     walk.rounds = RowText();
     CDrawingSurface nowhere; // the walk is wanted here, not the picture
-    const std::vector<std::vector<int>> changes = SplitChanges(m_braid.m_notation.m_changes);
+    const std::vector<std::vector<int>> changes = SplitChanges(m_braid.Notation().m_changes);
     walk.leadLength = static_cast<std::int64_t>(changes.size());
     // A runaway text can write a lead of a few hundred thousand changes. Real leads are far
     // shorter; such a lead is only listed in part, so the window never waits long for it.
@@ -132,7 +132,7 @@ CoursePicture CMethodBench::DrawCourse(int zoom) {
     if (m_courseLength <= 0 || !Restart())
         return picture;
     zoom = std::max(zoom, 1);
-    const int stage = m_braid.m_nBells;
+    const int stage = m_braid.Bells();
     const int changes = static_cast<int>(std::min<std::int64_t>(m_courseLength, kPictureChanges));
     // An odd stage shows a column beside the last bell, as the window does.
     const int width = (stage + stage % 2) * zoom;
@@ -140,21 +140,18 @@ CoursePicture CMethodBench::DrawCourse(int zoom) {
     picture.zoom = zoom;
     picture.changes = changes;
     picture.surface.Resize(width, height);
-    m_braid.m_nZoom = zoom;
-    m_braid.m_nWidth = width;
-    m_braid.m_nHeight = height;
-    m_braid.m_nBottom = height - 1;
+    m_braid.SetDrawingSize(zoom, width, height);
 
     std::vector<int> treble; // the treble's position after each change
     for (int c = 0; c < changes; ++c) {
         m_braid.Step(picture.surface);
-        const auto at = std::find_if(m_braid.m_table.begin(), m_braid.m_table.begin() + stage,
+        const auto at = std::find_if(m_braid.Table().begin(), m_braid.Table().begin() + stage,
                                      [](const BellColour& entry) { return entry.bell == 0; });
-        treble.push_back(static_cast<int>(at - m_braid.m_table.begin()));
+        treble.push_back(static_cast<int>(at - m_braid.Table().begin()));
     }
     // The treble's path as a line down the middle of its band, dark on a light treble and
     // light on a dark one (the treble's own highlight colour may well be black).
-    const std::uint32_t colour = m_braid.m_table.empty() ? 0 : TrebleColour();
+    const std::uint32_t colour = m_braid.Table().empty() ? 0 : TrebleColour();
     const std::uint32_t lineColour = Brightness(colour) > 0x180 ? kDarkLine : kLightLine;
     const int line = std::max(1, zoom / 3);
     for (int c = 0; c < changes; ++c) {
