@@ -107,6 +107,22 @@ TEST(ArchitectureMap, everyPathItNamesExists) {
     EXPECT_TRUE(missing.empty()) << Joined(missing);
 }
 
+// "The folders" names every folder at the top of the repository, so that none is left for a
+// newcomer to guess at.
+TEST(ArchitectureMap, everyTopFolderIsNamed) {
+    const std::string text = ReadText(kRoot / kPage);
+    std::vector<std::string> unnamed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kRoot)) {
+        const std::string name = entry.path().filename().string();
+        // Hidden folders are the tools' own (.git, an editor's cache), bar .ci, named anyway.
+        if (!entry.is_directory() || name.starts_with(".") || name.starts_with("build"))
+            continue;
+        if (text.find("| `" + name + "/` |") == std::string::npos)
+            unnamed.push_back(name + "/");
+    }
+    EXPECT_TRUE(unnamed.empty()) << Joined(unnamed);
+}
+
 // Each row of "Find it": in its second and third cells, a backquoted path opens a file, and the
 // backquoted names after it must stand in that file ("CBraid::SetFollowed" as "SetFollowed").
 TEST(ArchitectureMap, findItRowsNameFilesThatHoldTheirNames) {
