@@ -4,6 +4,7 @@
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"
 #include "shell/config/SettingText.h"
+#include "shell/config/Switches.h"
 
 #include <algorithm>
 
@@ -114,8 +115,8 @@ void CBraid::ColourBells(CRegistry& config) {
     const SpectrumSettings spectrum = ReadSpectrum();
     const GamutEdges edges(spectrum.space);
 
-    const bool showTreble = config.Entry("Show Treble").AsInt() != 0;
-    const bool showTenor = config.Entry("Show Tenor").AsInt() != 0;
+    const bool showTreble = IsOn(config, kShowTreble);
+    const bool showTenor = IsOn(config, kShowTenor);
 
     // With no position at all there is nothing to highlight or colour.
     int low = 0, limit = m_nBells;

@@ -4,6 +4,7 @@
 
 #include "braid/follow/PlaceBell.h"
 #include "platform/drawing/DrawingSurface.h"
+#include "shell/config/Switches.h"
 
 #include <algorithm>
 
@@ -17,8 +18,8 @@ void CBraid::ReadFollowColours(CRegistry& config) {
         CRegEntry& entry = config.Entry(FollowColourSetting(slot));
         m_followColours[slot] = entry.Exists() ? entry.AsUnsigned() : kFollowPalette[slot];
     }
-    m_bTrebleShown = config.Entry("Show Treble").AsBool();
-    m_bTenorShown = config.Entry("Show Tenor").AsBool();
+    m_bTrebleShown = IsOn(config, kShowTreble);
+    m_bTenorShown = IsOn(config, kShowTenor);
 }
 
 void CBraid::StartFollowing() {

@@ -3,6 +3,7 @@
 #include "braid/ChangeWalk.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/sound/Beep.h"
+#include "shell/config/Switches.h"
 
 #include <algorithm>
 #include <span>
@@ -51,7 +52,7 @@ void CBraid::StartLead() {
     if (IsRounds()) {
         // A surface narrower than one band has no bells: nothing rings, nothing comes round.
         const bool ringing = Stage() > 0;
-        if (ringing && m_notation.m_nLead >= m_notation.m_nStage && m_config.Entry("Beep").AsBool())
+        if (ringing && m_notation.m_nLead >= m_notation.m_nStage && IsOn(m_config, kBeep))
             platform::Beep(kRoundsBeepHz, kRoundsBeepMs);
         m_notation.m_nLead = 1;
         m_notation.m_nRow = 1;

@@ -5,6 +5,7 @@
 #include "platform/registry/SettingsRegistry.h"
 #include "shell/CMethodList.h"
 #include "shell/CMyDialog.h"
+#include "shell/config/Defaults.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -60,14 +61,13 @@ void CMainFrame::FillMethodList() {
     ShowMethodList();
 }
 
-// The "Method" default, 1: the library's first method rings from the first start on.
+// The "Method" default: the library's first method rings from the first start on.
 void CMainFrame::ShowFirstStartMethod() {
-    constexpr int kFirstMethod = 1;
-    if (!m_bBundledAdded || m_pMethodList->count() <= kFirstMethod) {
+    if (!m_bBundledAdded || m_pMethodList->count() <= kFirstStartMethod) {
         return;
     }
-    m_pMethodList->setCurrentIndex(kFirstMethod);
-    SelectMethod(kFirstMethod);
+    m_pMethodList->setCurrentIndex(kFirstStartMethod);
+    SelectMethod(kFirstStartMethod);
 }
 
 void CMainFrame::ShowMethodList() {

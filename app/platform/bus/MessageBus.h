@@ -1,11 +1,12 @@
 #pragma once
 
-// The main window's three window messages, offered to other programs on the session D-Bus:
-// service "org.qerano.Vantrel", object "/MainFrame", interface "org.qerano.Vantrel.MainFrame",
-// one method without arguments per message. From a shell:
+// The main window on the session D-Bus: service "org.qerano.Vantrel", object "/MainFrame",
+// interface "org.qerano.Vantrel.MainFrame". It offers the three window messages (kBusMessages),
+// one method without arguments each; the hand-over of method files (OpenMethodPaths and
+// OpenMethods, with the paths as arguments and an answer); and Ping. From a shell:
 //   dbus-send --session --type=method_call --dest=org.qerano.Vantrel /MainFrame
 //             org.qerano.Vantrel.MainFrame.RebuildBraid   (one line)
-// or `vantrel --post 0x8001`.
+// or `vantrel --post 0x8001`. The window's end of it is CMessageReceiver, below.
 
 #include <QByteArrayList>
 #include <QDBusMessage>

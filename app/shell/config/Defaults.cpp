@@ -3,6 +3,8 @@
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "shell/config/SettingText.h"
+#include "shell/config/Speed.h"
+#include "shell/config/Switches.h"
 
 #include <algorithm>
 
@@ -13,11 +15,16 @@ struct IntDefault {
     int value;        // written with "%d"
 };
 
-// In the order they are written.
+constexpr IntDefault FirstStart(const Switch& setting) {
+    return {setting.name, setting.firstStart ? 1 : 0};
+}
+
+// In the order they are written. Each value is taken from beside the setting's reader
+// (Speed.h, Switches.h, kFirstStartMethod), so that a default is changed in one place.
 constexpr IntDefault kConfigDefaults[] = {
-    {"Defaults", 1},      {"Beep", 1},         {"Method", 1},
-    {"Show Treble", 1},   {"Show Tenor", 0},   {"Show Info", 1},
-    {"Show Controls", 1}, {"Show Options", 0}, {"Speed", 20},
+    {"Defaults", 1},           FirstStart(kBeep),        {"Method", kFirstStartMethod},
+    FirstStart(kShowTreble),   FirstStart(kShowTenor),   FirstStart(kShowInfo),
+    FirstStart(kShowControls), FirstStart(kShowOptions), {"Speed", kDefaultSpeed},
 };
 
 constexpr WavelengthDefault kWavelengthDefaults[] = {

@@ -1,6 +1,8 @@
 #pragma once
 
-// Default settings: the ones written on the first start, and the zoom reader's own default.
+// The first start's writer, and the zoom reader with its own default. The other settings'
+// defaults stand beside their readers ("Speed" in Speed.h, the on/off settings in Switches.h,
+// the sound's in SoundSettings.h), and the first start takes the ones it writes from there.
 
 #include <span>
 
@@ -8,6 +10,10 @@ class CRegistry;
 
 inline constexpr int kDefaultZoom = 12; // band width in pixels when "Zoom" is missing or 0
 inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers
+
+// "Method" as a first start writes it: the method list's first entry after "None", the first
+// of the method library that start catalogues, which the window then selects and rings.
+inline constexpr int kFirstStartMethod = 1;
 
 // A Wavelength value and its default.
 struct WavelengthDefault {

@@ -5,6 +5,7 @@
 #include "shell/config/Defaults.h"
 #include "shell/config/Registry.h"
 #include "shell/config/SettingText.h"
+#include "shell/config/Switches.h"
 #include "tools/tintrax/core/Chromaticity.h"
 
 #include <cmath>
@@ -193,7 +194,7 @@ SettingsWritten WriteChangedSettings(const ColourSettings& edited, const ColourS
 HighlightsShown ReadHighlightsShown() {
     CRegistry config;
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    return {config.Entry("Show Treble").AsInt() != 0, config.Entry("Show Tenor").AsInt() != 0};
+    return {IsOn(config, kShowTreble), IsOn(config, kShowTenor)};
 }
 
 std::vector<SettingWarning> CheckSettings(const ColourSettings& settings) {
