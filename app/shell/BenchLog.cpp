@@ -1,7 +1,7 @@
 #include "shell/BenchLog.h"
 
-#include "braid/view/CChildView.h"
-#include "shell/CMainFrame.h"
+#include "braid/view/ChildView.h"
+#include "shell/MainFrame.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

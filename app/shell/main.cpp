@@ -4,8 +4,8 @@
 #include "library/LibraryCommand.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/bus/PostCommand.h"
-#include "shell/CMainFrame.h"
-#include "shell/CVantrel2App.h"
+#include "shell/MainFrame.h"
+#include "shell/VantrelApp.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     if (!files.empty())
         if (const std::optional<int> code = HandOver(files))
             return *code;
-    CVantrel2App app;
+    CVantrelApp app;
     app.m_commandLineFiles = files;
     return app.InitInstance() ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // own that is stopped and killed under the playing window: no frame waits on it, and when it
 // is back the bells are found again without F4, on one stream.
 #include "platform/bells/BellPlayer.h"
-#include "shell/CMyToolBar.h"
+#include "shell/MyToolBar.h"
 #include "shell/CommandIds.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"

@@ -5,7 +5,7 @@
 // made in a test shows the check failing as well as the real one passing.
 //   const LayerTable table = ReadLayerTable(root + "/cmake/layers.txt");
 //   const std::vector<std::string> faults = CheckIncludes(root, table, {"app", "tools"});
-//   // "app/colour/Colour.cpp:3: includes app/shell/CMainFrame.h, layer app/shell (70)
+//   // "app/colour/Colour.cpp:3: includes app/shell/MainFrame.h, layer app/shell (70)
 //   //  above its own, app/colour (50)"
 
 #include <filesystem>

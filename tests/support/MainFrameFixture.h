@@ -13,9 +13,9 @@
 //
 // Link shell_window and add ${PROJECT_SOURCE_DIR}/tests to the include path.
 
-#include "braid/view/CChildView.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMethodList.h"
+#include "braid/view/ChildView.h"
+#include "shell/MainFrame.h"
+#include "shell/MethodList.h"
 #include "tests/support/TempConfig.h"
 
 #include <QTest>

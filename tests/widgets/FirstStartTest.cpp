@@ -1,6 +1,6 @@
 // A first start offers the method library that comes with the program and rings its first
 // method; any later start, or a start over a user's own catalogue, adds nothing.
-#include "shell/CMyDialog.h"
+#include "shell/MyDialog.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>

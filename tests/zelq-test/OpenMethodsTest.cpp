@@ -3,7 +3,7 @@
 
 #include "platform/bus/MessageBus.h"
 #include "platform/registry/SettingsRegistry.h"
-#include "shell/CMyDialog.h"
+#include "shell/MyDialog.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>

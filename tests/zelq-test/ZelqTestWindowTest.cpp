@@ -8,8 +8,8 @@
 #include "res/Messages.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempConfig.h"
-#include "tools/zelq-test/CZelqEditor.h"
-#include "tools/zelq-test/CZelqTestWindow.h"
+#include "tools/zelq-test/ZelqEditor.h"
+#include "tools/zelq-test/ZelqTestWindow.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>

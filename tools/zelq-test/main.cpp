@@ -4,7 +4,7 @@
 #include "notation/catalogue/MethodCatalogue.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
-#include "tools/zelq-test/CZelqTestWindow.h"
+#include "tools/zelq-test/ZelqTestWindow.h"
 
 #include <QApplication>
 

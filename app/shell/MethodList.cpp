@@ -1,4 +1,4 @@
-#include "shell/CMethodList.h"
+#include "shell/MethodList.h"
 
 #include <QAbstractItemView>
 #include <QTimer>

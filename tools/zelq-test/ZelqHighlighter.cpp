@@ -1,4 +1,4 @@
-#include "tools/zelq-test/CZelqHighlighter.h"
+#include "tools/zelq-test/ZelqHighlighter.h"
 
 #include "tools/zelq-test/core/ZelqSyntax.h"
 

@@ -1,10 +1,10 @@
 // The method catalogue: the method list, its cleaning and the files dropped on the window or
 // handed to it.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "platform/registry/SettingsRegistry.h"
-#include "shell/CMethodList.h"
-#include "shell/CMyDialog.h"
+#include "shell/MethodList.h"
+#include "shell/MyDialog.h"
 #include "shell/config/Defaults.h"
 
 #include <QComboBox>

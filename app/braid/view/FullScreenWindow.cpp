@@ -1,4 +1,4 @@
-#include "braid/view/CFullScreenWindow.h"
+#include "braid/view/FullScreenWindow.h"
 
 #include "braid/view/SurfacePainter.h"
 

@@ -1,11 +1,11 @@
 // Following bells from the window: clicks on the braid, View > Follow and Rule Off Leads, the
 // place-bell field and the "Follow" and "Rule Off" settings. The following itself is the braid
 // model's; this only forwards to it and writes down what it holds.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "braid/follow/PlaceBell.h"
-#include "braid/view/CChildView.h"
-#include "shell/CStatusField.h"
+#include "braid/view/ChildView.h"
+#include "shell/StatusField.h"
 #include "shell/CommandIds.h"
 #include "shell/config/SettingText.h"
 

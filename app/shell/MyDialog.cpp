@@ -1,4 +1,4 @@
-#include "shell/CMyDialog.h"
+#include "shell/MyDialog.h"
 
 #include "shell/CommandIds.h"
 

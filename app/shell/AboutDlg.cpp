@@ -1,4 +1,4 @@
-#include "shell/CAboutDlg.h"
+#include "shell/AboutDlg.h"
 
 #include "VantrelVersion.h"
 #include "shell/AppIcon.h"

@@ -1,4 +1,4 @@
-#include "braid/view/CChildView.h"
+#include "braid/view/ChildView.h"
 
 #include "braid/view/SurfacePainter.h"
 #include "platform/ui/Screen.h"

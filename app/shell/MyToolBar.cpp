@@ -1,4 +1,4 @@
-#include "shell/CMyToolBar.h"
+#include "shell/MyToolBar.h"
 
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"

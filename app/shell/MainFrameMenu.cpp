@@ -1,10 +1,10 @@
 // Menu 128: View, Tools and Help, with the commands' check marks and the About box.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
 #include "shell/AppIcon.h"
-#include "shell/CAboutDlg.h"
-#include "shell/CMyDialog.h"
-#include "shell/CMyToolBar.h"
+#include "shell/AboutDlg.h"
+#include "shell/MyDialog.h"
+#include "shell/MyToolBar.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpPage.h"
 

@@ -1,12 +1,12 @@
 // The animation loop: one turn handles the waiting window events or advances the braid, and
 // the keys Esc, Space, F4 to F9 and F12 are acted on before they reach their window.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "braid/view/CChildView.h"
+#include "braid/view/ChildView.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/Screen.h"
-#include "shell/CMyToolBar.h"
-#include "shell/CStatusField.h"
+#include "shell/MyToolBar.h"
+#include "shell/StatusField.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "tools/zelq-test/CZelqEditor.h"
+#include "tools/zelq-test/ZelqEditor.h"
 
-#include "tools/zelq-test/CZelqHighlighter.h"
+#include "tools/zelq-test/ZelqHighlighter.h"
 #include "tools/zelq-test/core/ZelqSyntax.h"
 
 #include <QFontDatabase>

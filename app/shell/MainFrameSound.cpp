@@ -2,11 +2,11 @@
 // While the bells sound, the changes are drawn a little ahead of the clock and handed to the
 // player as they are drawn, and each frame reveals the rows that bring every change to the
 // bottom of the view as its first blow sounds.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "braid/view/CChildView.h"
-#include "shell/CMyToolBar.h"
-#include "shell/CSoundDlg.h"
+#include "braid/view/ChildView.h"
+#include "shell/MyToolBar.h"
+#include "shell/SoundDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/config/SettingText.h"
 #include "shell/config/SoundSettings.h"

@@ -1,4 +1,4 @@
-#include "shell/CFindMethodDlg.h"
+#include "shell/FindMethodDlg.h"
 
 #include "library/LibraryIndex.h"
 

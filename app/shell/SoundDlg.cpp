@@ -1,4 +1,4 @@
-#include "shell/CSoundDlg.h"
+#include "shell/SoundDlg.h"
 
 #include "sound/StrikeTiming.h"
 

@@ -1,21 +1,21 @@
-#include "shell/CVantrel2App.h"
+#include "shell/VantrelApp.h"
 
-#include "braid/view/CChildView.h"
+#include "braid/view/ChildView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TerminationSignals.h"
 #include "shell/BenchLog.h"
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
 #include <new>
 
-CVantrel2App::~CVantrel2App() {
+CVantrelApp::~CVantrelApp() {
     delete m_pMainFrame;
 }
 
-bool CVantrel2App::InitInstance() {
+bool CVantrelApp::InitInstance() {
     QCoreApplication::setOrganizationName(QStringLiteral("Qerano"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
 

@@ -47,7 +47,7 @@ public:
     bool LoadFrame();   // builds the view, toolbars and controls, fills the method list
     void LayoutPanes(); // sizes the window to the screen and places the three panes
 
-    // --- Animation loop (CMainFrameLoop.cpp) ---
+    // --- Animation loop (MainFrameLoop.cpp) ---
     bool AnimateOnce(); // one turn; false once the main window is closed or gone
     void IdleStep();    // one change into the view or the full-screen window, then the polls
     void OnFrame();     // one displayed frame, now
@@ -65,7 +65,7 @@ signals:
     void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows
 
 public:
-    // --- Menu commands (CMainFrameMenu.cpp); View's, like F5 to F9, do nothing in full screen ---
+    // --- Menu commands (MainFrameMenu.cpp); View's, like F5 to F9, do nothing in full screen ---
     void OnViewZelq();                    // 32775: the method source pane
     void OnViewNotation();                // 32776: the place notation pane
     void OnViewInfo();                    // 32795: the Info toolbar
@@ -78,7 +78,7 @@ public:
     void OnAppAbout();                    // 57664: the About box
     QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
 
-    // --- Following bells (CMainFrameFollow.cpp) ---
+    // --- Following bells (MainFrameFollow.cpp) ---
     void FollowBell(int bell, bool further);   // a click on bell (from 0), or its Follow item
     void OnFollowNone();                       // View > Follow > None
     void OnViewRuleOff();                      // View > Rule Off Leads: toggle, write "Rule Off"
@@ -93,7 +93,7 @@ public:
     // "{1}{12}." → "112."; "{1}{36}." stays.
     static std::string FormatForDisplay(std::string text);
 
-    // --- Catalogue (CMainFrameCatalogue.cpp) ---
+    // --- Catalogue (MainFrameCatalogue.cpp) ---
     void FillMethodList(); // "None", then the catalogue's methods in number order
     void OnDropFiles(const QStringList& paths); // local files dropped, in order
     // Catalogues the files (paths as bytes), selects one file given alone, and says in the
@@ -105,7 +105,7 @@ public:
     void NoteSettingsProblem();  // once: the settings cannot be read or saved
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
-    // --- Methods library (CMainFrameLibrary.cpp) ---
+    // --- Methods library (MainFrameLibrary.cpp) ---
     void OnFileImportLibrary(); // File > Import Methods Library: choose a file, import it
     void OnMethodFind();        // Method > Find Method (Ctrl+F): the Find dialog
     // With a progress bar and Cancel; read on a thread of its own, so the window stays alive.
@@ -115,7 +115,7 @@ public:
     // bells than the window shows or cannot be written.
     bool RingLibraryMethod(const library::LibraryMethod& method);
 
-    // --- Outside tools (CMainFrameTools.cpp) ---
+    // --- Outside tools (MainFrameTools.cpp) ---
     void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
     void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
     const platform::CToolSlot& ZelqTestTool() const { return m_zelqTestTool; }
@@ -137,7 +137,7 @@ public:
     // Braid width for a screen of that width: 1200 from 1625 pixels, 600 from 1024, else 300.
     static int BraidWidthForScreen(int screenWidth);
 
-    // --- The bells (CMainFrameSound.cpp) ---
+    // --- The bells (MainFrameSound.cpp) ---
     void OnViewSound();         // View > Sound and F4: the bells on or off, kept in "Sound"
     void OnViewSoundSettings(); // View > Sound Settings: peal speed, handstroke gap, volume
     bool IsSoundOn() const { return m_bSound; }
@@ -163,8 +163,8 @@ protected:
 private:
     void setupToolBars();             // the three toolbars with their controls
     void FitToScreen();               // window to the screen's height, panes at its right edge
-    void setupMenus();                // menu 128 (CMainFrameMenu.cpp)
-    void setupLibraryMenus();         // File and Method (CMainFrameLibrary.cpp)
+    void setupMenus();                // menu 128 (MainFrameMenu.cpp)
+    void setupLibraryMenus();         // File and Method (MainFrameLibrary.cpp)
     void setupMessages();             // tools' ends and the session bus' messages to their handlers
     void UpdateViewMenu();            // the View menu's check marks, as it opens
     void RaiseOwnedWindows();         // visible panes and floating toolbars above the window

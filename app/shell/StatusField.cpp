@@ -1,4 +1,4 @@
-#include "shell/CStatusField.h"
+#include "shell/StatusField.h"
 
 CStatusField::CStatusField(Qt::Alignment alignment) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);

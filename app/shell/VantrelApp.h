@@ -7,10 +7,10 @@ class CMainFrame;
 
 // The application: start-up, the whole run in the animation loop, and the hand-over to
 // shutdown. A QApplication must exist before InitInstance runs.
-class CVantrel2App {
+class CVantrelApp {
 public:
-    CVantrel2App() = default;
-    ~CVantrel2App();
+    CVantrelApp() = default;
+    ~CVantrelApp();
 
     // Creates and lays out the main window, loads "None" and runs the animation loop until the
     // window is closed. False when start-up failed.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "braid/Braid.h"
-#include "braid/view/CFullScreenWindow.h"
+#include "braid/view/FullScreenWindow.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/drawing/RevealedSurface.h"
 

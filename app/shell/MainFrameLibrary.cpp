@@ -1,12 +1,12 @@
 // The methods library in the window: File > Import Methods Library and Method > Find Method,
 // whose chosen method is converted, catalogued as a dropped file and selected.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "braid/view/CChildView.h"
+#include "braid/view/ChildView.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryRing.h"
-#include "shell/CFindMethodDlg.h"
-#include "shell/CMethodList.h"
+#include "shell/FindMethodDlg.h"
+#include "shell/MethodList.h"
 #include "shell/CommandIds.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "tools/zelq-test/CZelqTestWindow.h"
+#include "tools/zelq-test/ZelqTestWindow.h"
 
 #include "common/MethodFile.h"
 #include "common/SafeFiles.h"
@@ -7,7 +7,7 @@
 #include "res/Messages.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
-#include "tools/zelq-test/CZelqEditor.h"
+#include "tools/zelq-test/ZelqEditor.h"
 #include "tools/zelq-test/RingInVantrel.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The two outside tools, started from the Tools menu and ended with the main window, and the
 // messages other programs send over the session bus.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
 void CMainFrame::setupMessages() {
     // On this platform the parent sees its child end: that is the tool's end message.

@@ -1,14 +1,14 @@
 // The main window's side of method loading: choosing a method, reporting a failed load and
 // showing the method's text and place notation in the panes.
-#include "shell/CMainFrame.h"
+#include "shell/MainFrame.h"
 
-#include "braid/view/CChildView.h"
+#include "braid/view/ChildView.h"
 #include "common/Bells.h"
 #include "platform/sound/Beep.h"
 #include "res/Messages.h"
-#include "shell/CMethodList.h"
-#include "shell/CMyDialog.h"
-#include "shell/CStatusField.h"
+#include "shell/MethodList.h"
+#include "shell/MyDialog.h"
+#include "shell/StatusField.h"
 
 #include <QComboBox>
 #include <QLabel>
