@@ -7,7 +7,8 @@ namespace touch {
 
 namespace {
 
-constexpr int kMostRankedBells = 8; // 8! rows: a table of 40,320 entries
+constexpr int kMostRankedBells = 8;  // 8! rows: a table of 40,320 entries
+constexpr int kMostPackedBells = 16; // four bits a bell fill 64
 
 // The row's place among all rows of its stage in lexical order, from 0.
 std::size_t Rank(const Row& row) {
@@ -35,6 +36,14 @@ bool IsRounds(const Row& row) {
     return true;
 }
 
+// Up to 16 bells as one number, four bits a bell.
+std::uint64_t Packed(const Row& row) {
+    std::uint64_t packed = 0;
+    for (const unsigned char bell : row)
+        packed = packed << 4 | bell;
+    return packed;
+}
+
 struct RowHash {
     std::size_t operator()(const Row& row) const noexcept {
         std::uint64_t hash = 14695981039346656037ull; // FNV-1a
@@ -52,8 +61,9 @@ struct CProver::Seen {
 };
 
 struct CProver::Table {
-    std::vector<Seen> ranked;                      // up to 8 bells
-    std::unordered_map<Row, Seen, RowHash> hashed; // more
+    std::vector<Seen> ranked;                       // up to 8 bells
+    std::unordered_map<std::uint64_t, Seen> packed; // up to 16
+    std::unordered_map<Row, Seen, RowHash> hashed;  // more
 };
 
 CProver::CProver(int stage, int extents)
@@ -67,7 +77,9 @@ CProver::CProver(int stage, int extents)
 CProver::~CProver() = default;
 
 void CProver::Record(const Row& row, std::int64_t index) {
-    Seen& seen = m_stage <= kMostRankedBells ? m_table->ranked[Rank(row)] : m_table->hashed[row];
+    Seen& seen = m_stage <= kMostRankedBells   ? m_table->ranked[Rank(row)]
+                 : m_stage <= kMostPackedBells ? m_table->packed[Packed(row)]
+                                               : m_table->hashed[row];
     if (seen.count++ == 0)
         seen.first = index;
     if (seen.count > m_extents && !m_result.repeat)

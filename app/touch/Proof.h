@@ -2,7 +2,8 @@
 
 // Proving a touch: does any row come more often than the extents allow, and do the bells come
 // round at the end? Rows are compared by their rank among all rows of the stage (up to 8
-// bells) or through a hash of the row, never as text.
+// bells), as one number of four bits a bell in a hash table (up to 16), or through a hash of
+// the row, never as text.
 
 #include "touch/Change.h"
 

@@ -99,21 +99,26 @@ TEST(Proof, ExtentsAllowEachRowThatManyTimes) {
 }
 
 TEST(Proof, ProverTellsRowsApartBeyondEightBells) {
-    // Above eight bells rows are hashed rather than ranked: the same answers.
+    // Above eight bells rows are packed into a number, above sixteen hashed: the same answers.
     EXPECT_EQ(Prove("9 bells; import \"Stedman Caters\"; prove 18p").text,
               "108 rows ending in 123456789\ntrue\n");
-    CProver prover(12, 1);
-    Row row = Rounds(12);
-    std::swap(row[10], row[11]);
-    prover.Add(row);
-    prover.Add(Rounds(12));
-    prover.Add(row);
-    const ProofResult result = prover.Finish();
-    ASSERT_TRUE(result.repeat);
-    EXPECT_EQ(result.repeat->row, 2);
-    EXPECT_EQ(result.repeat->first, 0);
-    EXPECT_EQ(ProofText(result), "3 rows ending in 1234567890TE\nfalse: row 2 (123456789"
-                                 "0ET) repeats row 0\n");
+    for (const int stage : {12, 16, 18}) {
+        CProver prover(stage, 1);
+        Row row = Rounds(stage);
+        std::swap(row[10], row[11]);
+        Row other = row;
+        std::swap(other[0], other[1]);
+        prover.Add(row);
+        prover.Add(other);
+        prover.Add(Rounds(stage));
+        prover.Add(row);
+        const ProofResult result = prover.Finish();
+        ASSERT_TRUE(result.repeat) << stage;
+        EXPECT_EQ(result.repeat->row, 3) << stage;
+        EXPECT_EQ(result.repeat->first, 0) << stage;
+        EXPECT_EQ(RowText(result.repeat->bells), RowText(Rounds(stage))) << stage;
+        EXPECT_FALSE(result.round);
+    }
 }
 
 } // namespace
