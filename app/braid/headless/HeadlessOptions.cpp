@@ -24,7 +24,8 @@ enum class Field {
     RuleOff,
     PealSpeed,
     HandstrokeGap,
-    Force
+    Force,
+    Touch
 };
 
 struct OptionSpec {
@@ -36,7 +37,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 17> kOptions{{
+const std::array<OptionSpec, 18> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -78,6 +79,7 @@ const std::array<OptionSpec, 17> kOptions{{
      {Mode::ExportWav}},
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
+    {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
 }};
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
@@ -212,7 +214,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             continue;
         }
         std::optional<std::int64_t> number;
-        if (spec->field != Field::Mode && spec->field != Field::Method) {
+        if (spec->field != Field::Mode && spec->field != Field::Method &&
+            spec->field != Field::Touch) {
             number = cmdline::ReadWholeNumber(*value, spec->low, spec->high);
             if (!number) {
                 error = std::string(spec->name) + " takes a whole number from " +
@@ -226,6 +229,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             break;
         case Field::Method:
             options.method = *value;
+            break;
+        case Field::Touch:
+            options.touch = *value;
             break;
         case Field::Stage:
             options.stage = static_cast<int>(*number);
@@ -250,6 +256,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.handstrokeGap = static_cast<int>(*number);
             break;
         }
+    }
+    if (!options.touch.empty() && !options.method.empty()) {
+        error = "--touch and --method do not go together: the touch file names its method";
+        return std::nullopt;
     }
     return options;
 }
@@ -292,6 +302,9 @@ std::string UsageText() {
            "        tab and the call (\"-\" bob, \"s\" single, with its calling position).\n"
            "        Exit status 0 true and round, 1 false or not round, 2 an unreadable file or\n"
            "        an error in it\n"
+           "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
+           "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
+           "        a method's plain course\n"
            "  vantrel --post ID        send a window message (0x8001 rebuilds the braid) to the\n"
            "                           running program\n"
            "  vantrel --help           show this text\n"

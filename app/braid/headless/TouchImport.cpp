@@ -7,6 +7,8 @@
 #include "notation/catalogue/MethodName.h"
 #include "res/Messages.h"
 #include "touch/CallTable.h"
+#include "touch/Ring.h"
+#include "touch/TouchFile.h"
 
 #include <sys/stat.h>
 
@@ -72,6 +74,39 @@ touch::Importer MethodImporter() {
         const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
         return touch::DeriveCalls(notation.m_zelq.m_strName, stage, std::move(lead), table);
     };
+}
+
+bool TouchAsMethod(const std::string& path, std::string& text, int& stage, std::string& error) {
+    const std::optional<touch::Touch> touch = touch::ReadTouchFile(path, MethodImporter(), error);
+    if (!touch)
+        return false;
+    stage = touch->stage;
+    // Each change as the places its rows share; a method text holds them one after another.
+    std::string changes;
+    touch::Row before = touch::Rounds(stage);
+    const auto sink = [&](const touch::Row& row, std::string_view) {
+        touch::Change places;
+        for (std::size_t k = 0; k < row.size(); ++k)
+            if (row[k] == before[k])
+                places.push_back(static_cast<int>(k) + 1);
+        if (!changes.empty())
+            changes += '.';
+        changes += touch::ChangeText(places);
+        before = row;
+    };
+    touch::TextError at;
+    if (!touch::Ring(*touch, sink, at)) {
+        error = touch::Where(path, at);
+        return false;
+    }
+    const std::string n = std::to_string(stage);
+    text = "@(\"Touch\", " + n + ", " + n + ", 1) '" + changes + "' .";
+    if (text.size() > CPlaceNotation::kMaxFileBytes) {
+        error = path + ": the touch is too long to draw or strike (a method text holds " +
+                std::to_string(CPlaceNotation::kMaxFileBytes) + " bytes)";
+        return false;
+    }
+    return true;
 }
 
 } // namespace headless
