@@ -82,6 +82,7 @@ private:
     std::string_view m_text;
     std::size_t m_pos = 0;
     Position m_where;
+    Position m_afterLast; // just after the last lexeme read
     std::optional<Lexeme> m_next;
     int m_depth = 0; // brackets open: line breaks inside them join lines
     bool m_failed = false;
@@ -103,6 +104,9 @@ Lexeme Reader::Lex() {
     Lexeme lexeme;
     lexeme.at = m_where;
     if (m_pos >= m_text.size()) {
+        // A bracket left open is missed where the last piece ended, not lines further on.
+        if (m_depth > 0)
+            lexeme.at = m_afterLast;
         lexeme.token = Token::End;
         return lexeme;
     }
@@ -178,8 +182,10 @@ Lexeme Reader::Lex() {
 }
 
 const Lexeme& Reader::Peek() {
-    if (!m_next)
+    if (!m_next) {
         m_next = Lex();
+        m_afterLast = m_where;
+    }
     return *m_next;
 }
 

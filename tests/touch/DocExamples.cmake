@@ -1,6 +1,7 @@
 # Proves every example of docs/touches.md with the program and checks that it prints what the
 # page says: a ```touch block, then the ```text block of its output.
 #   cmake -DPROGRAM=... -DDOC=docs/touches.md -DWORK=dir -P DocExamples.cmake
+# The examples become a CMake list, so they hold no ";" (write statements on lines of their own).
 file(READ "${DOC}" doc)
 string(REGEX MATCHALL "```touch\n[^`]*```\n\n```text\n[^`]*```" examples "${doc}")
 list(LENGTH examples count)

@@ -55,7 +55,7 @@ TEST(TouchText, GoodTexts) {
 TEST(TouchText, ErrorsSayTheLineAndColumn) {
     const std::pair<const char*, const char*> cases[] = {
         {"6 bells\nprove 2(+x, +14", "t.touch:2:16: \")\" expected"},
-        {"6 bells\nprove (((+x)\n", "t.touch:3:1: \")\" expected"},
+        {"6 bells\nprove (((+x)\n\n", "t.touch:2:13: \")\" expected"},
         {"6 bells\nprove +x.14)", "t.touch:2:12: the statement should end here"},
         {"prove +x", "t.touch:1:1: the number of bells is not given (for example \"6 bells\")"},
         {"6 bells\n7 bells", "t.touch:2:1: the number of bells is given twice"},
