@@ -134,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
 // With --prove a bare --rows lists the touch's rows, wherever it stands; --touch names the
 // touch file an export draws or strikes.
 TEST(TouchOptions, proveRowsAndTouch) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--prove", "t.touch", "--rows"}, {"--rows", "--prove", "t.touch"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--prove", "t.touch", "--rows"},
+                                               {"--rows", "--prove", "t.touch"},
+                                               {"--prove", "--rows", "t.touch"}}) {
         std::string error;
         const auto options = headless::ParseOptions(arguments, error);
         ASSERT_TRUE(options) << error;

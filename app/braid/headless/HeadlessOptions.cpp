@@ -164,15 +164,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         return options;
 
     std::vector<Field> seen;
-    for (cmdline::ArgumentCursor cursor(arguments); !cursor.AtEnd(); cursor.Advance()) {
-        if (IsProveRows(cursor.Current(), options.mode == Mode::Prove)) {
-            if (options.proveRows) {
-                error = "--rows is given twice";
-                return std::nullopt;
-            }
-            options.proveRows = true;
+    // --prove's --rows is taken out first, so "--prove --rows t.touch" proves t.touch.
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (!IsProveRows(argument, options.mode == Mode::Prove)) {
+            rest.push_back(argument);
             continue;
         }
+        if (options.proveRows) {
+            error = "--rows is given twice";
+            return std::nullopt;
+        }
+        options.proveRows = true;
+    }
+    for (cmdline::ArgumentCursor cursor(rest); !cursor.AtEnd(); cursor.Advance()) {
         std::optional<std::string> value;
         const OptionSpec* spec = Find(cursor.Current(), value);
         if (spec == nullptr) {
