@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--help"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
         {{"-h"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
         {{"--version"}, Mode::Version, "", "", 8, 600, 800, std::nullopt},
+        {{"--prove", "t.touch"}, Mode::Prove, "t.touch", "", 8, 600, 800, std::nullopt},
+        {{"--prove=t.touch"}, Mode::Prove, "t.touch", "", 8, 600, 800, std::nullopt},
     }));
 
 class BadOptions : public testing::TestWithParam<std::vector<std::string>> {};
@@ -120,7 +122,37 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--rows", "a", "--force"}, "--force does not go with this mode"},
         {{"--export-png", "o.png", "--force=yes"}, "--force takes no value"},
         {{"--export-wav", "o.wav", "--force", "--force"}, "--force is given twice"},
+        {{"--prove", "t.touch", "--stage", "6"}, "--stage does not go with this mode"},
+        {{"--prove", "t.touch", "--rows", "--rows"}, "--rows is given twice"},
+        {{"--prove", "t.touch", "--rows=a.zelq"},
+         "choose one of --rows, --export-png, --export-wav, --prove, --help and --version"},
+        {{"--rows", "a", "--touch", "t.touch"}, "--touch does not go with this mode"},
+        {{"--export-png", "o.png", "--touch", "t.touch", "--method", "m.zelq"},
+         "--touch and --method do not go together: the touch file names its method"},
     }));
+
+// With --prove a bare --rows lists the touch's rows, wherever it stands; --touch names the
+// touch file an export draws or strikes.
+TEST(TouchOptions, proveRowsAndTouch) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--prove", "t.touch", "--rows"},
+                                               {"--rows", "--prove", "t.touch"},
+                                               {"--prove", "--rows", "t.touch"}}) {
+        std::string error;
+        const auto options = headless::ParseOptions(arguments, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->mode, Mode::Prove);
+        EXPECT_EQ(options->path, "t.touch");
+        EXPECT_TRUE(options->proveRows);
+    }
+    for (const char* mode : {"--export-png", "--export-wav"}) {
+        std::string error;
+        const auto options = headless::ParseOptions({mode, "o", "--touch", "t.touch"}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->touch, "t.touch");
+        EXPECT_FALSE(options->proveRows);
+    }
+}
 
 TEST(ForceOption, letsEitherExportWriteOverAMethodFile) {
     for (const char* mode : {"--export-png", "--export-wav"}) {

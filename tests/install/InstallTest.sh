@@ -92,6 +92,16 @@ if [ -e "$source/methods/plain-bob.zelq" ]; then
 else
     echo "install_test: methods/plain-bob.zelq is not in the source tree yet; its check skipped"
 fi
+# The standard touches are installed, and the installed program proves them with the
+# installed methods and calls table.
+[ -e "$prefix/share/vantrel/methods/calls.tsv" ] || fail "missing share/vantrel/methods/calls.tsv"
+[ -e "$prefix/share/doc/vantrel/touches.md" ] || fail "missing share/doc/vantrel/touches.md"
+for file in "$source"/touches/*.touch; do
+    installed=$prefix/share/vantrel/touches/$(basename "$file")
+    cmp -s "$file" "$installed" || fail "touches/$(basename "$file") not installed"
+    proof=$("$prefix/bin/vantrel" --prove "$installed") ||
+        fail "vantrel --prove $(basename "$file") printed: $proof"
+done
 # Every page and picture the installed guide points to is installed beside it.
 guide=$prefix/share/doc/vantrel/guide/index.html
 for target in $(grep -o '\(href\|src\)="[^"#:]*"' "$guide" | sed 's/^[a-z]*="//; s/"$//'); do

@@ -65,7 +65,8 @@ expected=(
     "usr/lib/libzelq.so.$version" "usr/lib/libzelq.so.${version%%.*}"
     usr/share/applications/vantrel.desktop usr/share/mime/packages/vantrel.xml
     usr/share/icons/hicolor/scalable/apps/vantrel.svg
-    usr/share/vantrel/methods/order.txt
+    usr/share/vantrel/methods/order.txt usr/share/vantrel/methods/calls.tsv
+    usr/share/doc/vantrel/touches.md
     usr/share/doc/vantrel/guide/index.html usr/share/doc/vantrel/zelq.md
     usr/share/doc/vantrel/copyright usr/share/doc/vantrel/changelog.gz
     usr/share/man/man1/vantrel.1.gz usr/share/man/man1/zelq.1.gz
@@ -73,6 +74,9 @@ expected=(
 )
 for file in "$source"/methods/*.zelq; do
     expected+=("usr/share/vantrel/methods/$(basename "$file")")
+done
+for file in "$source"/touches/*.touch; do
+    expected+=("usr/share/vantrel/touches/$(basename "$file")")
 done
 for file in "${expected[@]}"; do
     grep -qx "\./$file" <<<"$paths" || fail "the package lacks /$file"

@@ -65,25 +65,30 @@ bool WritePng(const QImage& image, const std::string& path) {
 int RunExportPng(const Options& options) {
     // Before any drawing or setting: a FIFO, a device or a method file is refused at once.
     const std::optional<MethodArgument> found =
-        ExportMethod(options.method, 0, options.path, options.force);
+        options.touch.empty() ? ExportMethod(options.method, 0, options.path, options.force)
+                              : ExportTouch(options.touch, options.path, options.force);
     if (!found)
         return 1;
     const MethodArgument& method = *found;
+    const std::string& name = options.touch.empty() ? options.method : options.touch;
+    const bool none = name.empty();
     StartAsTheWindowWould();
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
     const int stage = method.stage > 0 ? method.stage : braid.Bells(); // an imported one's own
-    if (!options.method.empty() && stage > braid.Bells()) {
+    if (!none && stage > braid.Bells()) {
         std::fprintf(stderr,
                      "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
                      "zoom %d: give a larger --width or set a smaller zoom\n",
-                     options.method.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
+                     name.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
         return 1;
     }
     const int bells = braid.Bells(); // as many as the picture shows
-    if (!options.method.empty() && !braid.RebuildFromFile(method.file, bells)) {
+    const bool loaded = none || (method.text.empty() ? braid.RebuildFromFile(method.file, bells)
+                                                     : braid.RebuildFromText(method.text, stage));
+    if (!loaded) {
         const std::string message = WhyNotLoaded(braid, bells);
-        std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), message.c_str());
+        std::fprintf(stderr, "vantrel: %s: %s\n", name.c_str(), message.c_str());
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "braid/headless/ExportTarget.h"
 
+#include "braid/headless/TouchImport.h"
 #include "common/SafeFiles.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "shell/config/ConfigKeys.h"
@@ -70,6 +71,22 @@ std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
     }
     if (const std::string why = WhyNotExportTo(path, argument.file, force); !why.empty()) {
         std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    return argument;
+}
+
+std::optional<MethodArgument> ExportTouch(const std::string& touchPath, const std::string& path,
+                                          bool force) {
+    MethodArgument argument;
+    argument.file = touchPath;
+    if (const std::string why = WhyNotExportTo(path, touchPath, force); !why.empty()) {
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    if (!TouchAsMethod(touchPath, argument.text, argument.stage, error)) {
+        std::fprintf(stderr, "vantrel: %s\n", error.c_str());
         return std::nullopt;
     }
     return argument;

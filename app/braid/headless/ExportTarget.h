@@ -24,4 +24,10 @@ std::string WhyNotExportTo(const std::string& output, const std::string& methodF
 std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
                                            const std::string& path, bool force);
 
+// As ExportMethod for the touch file `touchPath` (--touch): its rows as one method text at the
+// touch's stage, or nothing with the reason printed (an error in the file, a touch too long
+// to write as a method).
+std::optional<MethodArgument> ExportTouch(const std::string& touchPath, const std::string& path,
+                                          bool force);
+
 } // namespace headless

@@ -54,14 +54,15 @@ private:
 
 // Loads the method to strike; false, having said why on stderr.
 bool Load(CBraid& braid, const Options& options, const MethodArgument& method) {
-    const bool loaded = options.method.empty()
-                            ? braid.SetMethod("None", options.stage * braid.Zoom(), 1)
-                            : braid.RebuildFromFile(method.file, method.stage);
+    const std::string& name = options.touch.empty() ? options.method : options.touch;
+    const bool loaded = name.empty() ? braid.SetMethod("None", options.stage * braid.Zoom(), 1)
+                        : method.text.empty() ? braid.RebuildFromFile(method.file, method.stage)
+                                              : braid.RebuildFromText(method.text, method.stage);
     if (!loaded) {
         const std::string message =
-            WhyNotLoaded(braid, options.method.empty() ? options.stage : method.stage);
-        std::fprintf(stderr, "vantrel: %s: %s\n",
-                     options.method.empty() ? "None" : options.method.c_str(), message.c_str());
+            WhyNotLoaded(braid, name.empty() ? options.stage : method.stage);
+        std::fprintf(stderr, "vantrel: %s: %s\n", name.empty() ? "None" : name.c_str(),
+                     message.c_str());
     }
     return loaded;
 }
@@ -144,7 +145,9 @@ std::string WhyNotThisLong(const std::string& path, std::int64_t rows, std::int6
 int RunExportWav(const Options& options) {
     // Before anything is struck: a FIFO, a device or the method itself is refused at once.
     const std::optional<MethodArgument> found =
-        ExportMethod(options.method, options.stage, options.path, options.force);
+        options.touch.empty()
+            ? ExportMethod(options.method, options.stage, options.path, options.force)
+            : ExportTouch(options.touch, options.path, options.force);
     if (!found)
         return 1;
     const MethodArgument& method = *found;

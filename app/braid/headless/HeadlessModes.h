@@ -17,4 +17,8 @@ int RunExportPng(const Options& options);
 // then kept).
 int RunExportWav(const Options& options);
 
+// --prove: rings the touch file and prints its length, last row and proof (with --rows, every
+// row first). 0 true and round, 1 false or not round, 2 the file cannot be read or has an error.
+int RunProve(const Options& options);
+
 } // namespace headless

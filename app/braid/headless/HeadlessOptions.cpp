@@ -24,7 +24,8 @@ enum class Field {
     RuleOff,
     PealSpeed,
     HandstrokeGap,
-    Force
+    Force,
+    Touch
 };
 
 struct OptionSpec {
@@ -36,7 +37,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 16> kOptions{{
+const std::array<OptionSpec, 18> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -77,7 +78,14 @@ const std::array<OptionSpec, 16> kOptions{{
      sound::kMostGap,
      {Mode::ExportWav}},
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
+    {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
 }};
+
+// With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
+bool IsProveRows(std::string_view argument, bool proving) {
+    return proving && argument == "--rows";
+}
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
 const OptionSpec* Find(std::string_view argument, std::optional<std::string>& inlineValue) {
@@ -116,9 +124,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     // First pass: which mode, if any. Without one, arguments are the window's business.
     Options options;
     bool anyOption = false;
+    const bool proving = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return cmdline::Split(a).name == "--prove";
+    });
     for (const std::string& argument : arguments) {
         if (argument == "--")
             break; // what follows are method files for the window
+        if (IsProveRows(argument, proving))
+            continue;
         std::optional<std::string> inlineValue;
         const OptionSpec* spec = Find(argument, inlineValue);
         if (spec == nullptr) {
@@ -134,7 +147,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (spec->field != Field::Mode)
             continue;
         if (options.mode != Mode::Window && options.mode != spec->mode) {
-            error = "choose one of --rows, --export-png, --help and --version";
+            error = "choose one of --rows, --export-png, --export-wav, --prove, --help and "
+                    "--version";
             return std::nullopt;
         }
         options.mode = spec->mode;
@@ -150,7 +164,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         return options;
 
     std::vector<Field> seen;
-    for (cmdline::ArgumentCursor cursor(arguments); !cursor.AtEnd(); cursor.Advance()) {
+    // --prove's --rows is taken out first, so "--prove --rows t.touch" proves t.touch.
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (!IsProveRows(argument, options.mode == Mode::Prove)) {
+            rest.push_back(argument);
+            continue;
+        }
+        if (options.proveRows) {
+            error = "--rows is given twice";
+            return std::nullopt;
+        }
+        options.proveRows = true;
+    }
+    for (cmdline::ArgumentCursor cursor(rest); !cursor.AtEnd(); cursor.Advance()) {
         std::optional<std::string> value;
         const OptionSpec* spec = Find(cursor.Current(), value);
         if (spec == nullptr) {
@@ -192,7 +219,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             continue;
         }
         std::optional<std::int64_t> number;
-        if (spec->field != Field::Mode && spec->field != Field::Method) {
+        if (spec->field != Field::Mode && spec->field != Field::Method &&
+            spec->field != Field::Touch) {
             number = cmdline::ReadWholeNumber(*value, spec->low, spec->high);
             if (!number) {
                 error = std::string(spec->name) + " takes a whole number from " +
@@ -206,6 +234,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             break;
         case Field::Method:
             options.method = *value;
+            break;
+        case Field::Touch:
+            options.touch = *value;
             break;
         case Field::Stage:
             options.stage = static_cast<int>(*number);
@@ -230,6 +261,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.handstrokeGap = static_cast<int>(*number);
             break;
         }
+    }
+    if (!options.touch.empty() && !options.method.empty()) {
+        error = "--touch and --method do not go together: the touch file names its method";
+        return std::nullopt;
     }
     return options;
 }
@@ -265,6 +300,16 @@ std::string UsageText() {
            "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
            "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
            "  that name exists\n"
+           "  vantrel --prove FILE [--rows]\n"
+           "        ring the touch in FILE (a .touch file) from rounds and print its length,\n"
+           "        last row and proof (\"true\", \"true, not round\" or \"false: row K (ROW)\n"
+           "        repeats row J\"); --rows prints every row first, a call's row followed by a\n"
+           "        tab and the call (\"-\" bob, \"s\" single, with its calling position).\n"
+           "        Exit status 0 true and round, 1 false or not round, 2 an unreadable file or\n"
+           "        an error in it\n"
+           "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
+           "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
+           "        a method's plain course\n"
            "  vantrel --post ID        send a window message (0x8001 rebuilds the braid) to the\n"
            "                           running program\n"
            "  vantrel --help           show this text\n"

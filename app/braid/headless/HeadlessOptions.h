@@ -11,7 +11,7 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav };
+enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
@@ -24,7 +24,7 @@ inline constexpr std::int64_t kRowsUntilRounds = 100000; // --rows stops here wi
 
 struct Options {
     Mode mode = Mode::Window;                   // Window: the arguments ask for no headless mode
-    std::string path;                           // --rows FILE, or --export-png OUT.png
+    std::string path;                           // --rows FILE, --export-png OUT.png, --prove FILE
     std::string method;                         // --method FILE; empty: "None"
     int stage = kDefaultStage;                  // --stage N
     int width = kDefaultWidth;                  // --width W
@@ -35,6 +35,8 @@ struct Options {
     std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
     bool ruleOff = false;                       // --rule-off
     bool force = false;                         // --force: an export may replace a method file
+    std::string touch;                          // --touch FILE: a touch file to draw or strike
+    bool proveRows = false;                     // --prove FILE --rows: the rows before the proof
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

@@ -14,6 +14,7 @@ struct MethodArgument {
     std::string file;  // the method file to load; what was given when it names none
     int stage = 0;     // the stage asked for, or an imported method's own
     std::string error; // why it cannot be rung although it was found, or ""
+    std::string text;  // a touch (--touch) rung out as one method text, loaded instead of file
 };
 
 // The method `given` names, at `stage` unless it is an imported method with its own stage.

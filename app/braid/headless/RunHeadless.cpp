@@ -33,7 +33,7 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         return 0;
     case headless::Mode::Version:
         std::printf("vantrel %s\nModes: window (default, also with method files), --rows, "
-                    "--export-png, --export-wav, --post, --help, --version\n",
+                    "--export-png, --export-wav, --prove, --post, --help, --version\n",
                     VANTREL_VERSION);
         return 0;
     case headless::Mode::Rows:
@@ -42,6 +42,8 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         return headless::RunExportPng(*options);
     case headless::Mode::ExportWav:
         return headless::RunExportWav(*options);
+    case headless::Mode::Prove:
+        return headless::RunProve(*options);
     }
     return 2;
 }
