@@ -158,12 +158,11 @@ void CZelqTestWindow::setupPanes() {
     m_pStages = new QTableWidget(0, 5);
     m_pStages->setHorizontalHeaderLabels(
         {tr("Stage"), tr("Result"), tr("Lead\nlength"), tr("Lead head"), tr("Course\nlength")});
-    m_pStages->horizontalHeader()->setStretchLastSection(true);
     m_pStages->verticalHeader()->setVisible(false);
     m_pStages->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pStages->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pStages->setFont(m_pEditor->font());
-    m_pStages->verticalHeader()->setDefaultSectionSize(m_pEditor->fontMetrics().height() + 6);
+    // In the window's own font, narrower than the editor's: five columns share the pane.
+    m_pStages->verticalHeader()->setDefaultSectionSize(m_pStages->fontMetrics().height() + 6);
     auto* stages = new QWidget;
     auto* stagesLayout = new QVBoxLayout(stages);
     auto* range = new QHBoxLayout;
@@ -190,6 +189,8 @@ void CZelqTestWindow::setupPanes() {
     // Width beyond what the picture needs goes to the rows and the table.
     details->setStretchFactor(0, 1);
     details->setStretchFactor(1, 0);
+    details->setChildrenCollapsible(false);
+    details->setSizes({kOpenWidth, 0}); // the picture opens at its least width
 
     auto* summary = new QWidget;
     auto* summaryLayout = new QVBoxLayout(summary);
@@ -208,6 +209,9 @@ void CZelqTestWindow::setupPanes() {
     results->setStretchFactor(0, 0);
     results->setStretchFactor(1, 1);
     results->setChildrenCollapsible(false);
+    auto* resultsPane = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(resultsPane);
+    resultsLayout->addWidget(results);
 
     // Above the editor, shown only for a file opened read-only: what of it is not shown.
     m_pNotice = new QLabel;
@@ -224,9 +228,10 @@ void CZelqTestWindow::setupPanes() {
 
     auto* splitter = new QSplitter;
     splitter->addWidget(editorPane);
-    splitter->addWidget(results);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->addWidget(resultsPane);
+    // The results a little wider than the text: the stages table's five columns need the room,
+    // and the user can drag the split either way.
+    splitter->setSizes({kOpenWidth * 9 / 20, kOpenWidth * 11 / 20});
     setCentralWidget(splitter);
     statusBar();
 
