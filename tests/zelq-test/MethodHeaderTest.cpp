@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderTest, ::testing::ValuesIn(kHeaderCases),
                                      c = '_';
                              return name;
                          });
+
+// The library's own methods: every header reads and closes, and allows the stages the
+// interpreter accepts.
+TEST(ReadHeaderStages, everyBundledMethodsHeaderReadsAndCloses) {
+    int methods = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VANTREL_METHODS)) {
+        if (entry.path().extension() != ".zelq")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        const HeaderStages header = ReadHeaderStages(text);
+        EXPECT_TRUE(header.read) << entry.path();
+        EXPECT_EQ(header.unclosedAt, -1) << entry.path();
+        for (int stage = 3; stage <= 16; ++stage)
+            EXPECT_EQ(AllowsStage(header.ranges, stage), RunExactly(text, stage).error != 9)
+                << entry.path() << " on " << stage;
+        ++methods;
+    }
+    EXPECT_GT(methods, 20);
+}
 
 TEST(AllowsStage, asTheInterpreterAcceptsOne) {
     const std::vector<StageRange> ranges{{4, 12, 2}, {7, -1, 0}};

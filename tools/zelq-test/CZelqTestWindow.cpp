@@ -333,7 +333,7 @@ QString CZelqTestWindow::UnclosedHeaderWords(const zelqtest::HeaderStages& heade
 }
 
 QString CZelqTestWindow::ErrorWords(int error, const std::string& message, int byteOffset,
-                                    const zelqtest::HeaderStages& header) const {
+                                    const zelqtest::HeaderStages& header, bool sayStages) const {
     QString text = tr("<span style='color:#b00000'><b>Error %1:</b> %2</span>")
                        .arg(error)
                        .arg(FromBytes(message).toHtmlEscaped());
@@ -344,7 +344,7 @@ QString CZelqTestWindow::ErrorWords(int error, const std::string& message, int b
     if (error == Zelq::kNoError)
         text += tr(", at a ')' outside every loop and block, before any end command");
     text += QLatin1Char('.');
-    if (error == Zelq::kStageRefused && header.read)
+    if (sayStages && error == Zelq::kStageRefused && header.read)
         text += tr(" The header allows only %1 bells.")
                     .arg(FromBytes(zelqtest::DescribeStages(header.ranges)).toHtmlEscaped());
     return text;
@@ -400,7 +400,8 @@ void CZelqTestWindow::ShowResult() {
         m_pEditor->SetErrorMark(-1);
         return;
     }
-    QString text = ErrorWords(r.error, r.message, r.errorOffset, header);
+    // After a fallback the stages allowed are said once, with why a lower stage was tried.
+    QString text = ErrorWords(r.error, r.message, r.errorOffset, header, !fellBack);
     if (fellBack)
         text += FallbackWords(header);
     m_pStatus->setText(text);
@@ -430,7 +431,7 @@ void CZelqTestWindow::ShowStageRow(int row) {
     const zelqtest::ExactRun run = zelqtest::RunExactly(RunText(), stage);
     const zelqtest::HeaderStages header = zelqtest::ReadHeaderStages(RunText());
     m_pStatus->setText(tr("On exactly %1 bells: ").arg(stage) +
-                       ErrorWords(run.error, run.message, run.errorOffset, header));
+                       ErrorWords(run.error, run.message, run.errorOffset, header, true));
     m_pEditor->SetErrorMark(
         TextPosition(header.unclosedAt >= 0 ? header.unclosedAt : run.errorOffset));
 }

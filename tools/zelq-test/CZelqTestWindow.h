@@ -108,8 +108,10 @@ private:
     QString ShownName() const;               // the method's name as Vantrel's method list shows it
     QString PlaceLink(int byteOffset) const; // "line 3, column 7", a link to the place
     QString UnclosedHeaderWords(const zelqtest::HeaderStages& header) const;
+    // "Error 9: …", the header's fault, where scanning stopped, and (with sayStages) the
+    // stages the header allows when it refused the stage.
     QString ErrorWords(int error, const std::string& message, int byteOffset,
-                       const zelqtest::HeaderStages& header) const;
+                       const zelqtest::HeaderStages& header, bool sayStages) const;
     QString FallbackWords(const zelqtest::HeaderStages& header) const; // why a lower stage
     void ShowLead(const zelqtest::LeadWalk& lead);
     void ShowPicture();
