@@ -16,18 +16,22 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -136,8 +140,9 @@ private slots:
         QCOMPARE(m_window->Result().name, std::string("NewMethod"));
         QTRY_COMPARE(m_window->Result().name, std::string("PlainBob"));
         QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x16x16x16x16x16x12"));
-        QVERIFY2(m_window->Status().text().contains(QLatin1String("PlainBob")),
-                 qPrintable(m_window->Status().text()));
+        // Named as Vantrel's method list names it, spaces and all.
+        QVERIFY2(StatusWords().contains(QLatin1String("Plain Bob rings on 6 bells.")),
+                 qPrintable(StatusWords()));
         QVERIFY(m_window->LeadSummary().text().contains(QLatin1String("135264")));
         QVERIFY(m_window->LeadSummary().text().contains(QLatin1String("5 leads")));
         QTableWidget& rows = m_window->Rows();
@@ -188,13 +193,75 @@ private slots:
         QCOMPARE(m_window->Editor().textCursor().position(), mark);
     }
 
-    void refusedStage_saysWhichStageRings() {
-        m_window->StageBox().setValue(7);
-        m_window->Editor().setPlainText(QStringLiteral("@(\"Even\", 4, ~, 2) 'x14' ."));
+    // A lower stage is explained: by the stages the header allows, or by the error on the stage
+    // asked, with its place.
+    void fallback_saysWhyALowerStageRings_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("rung");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("header refuses")
+            << QStringLiteral("@(\"Even\", 4, ~, 2) 'x14' .") << 7 << 6
+            << QStringLiteral("The header allows only 4, 6, 8 … bells, not 7, so Vantrel rings "
+                              "it on 6.");
+        QTest::newRow("header refuses by its step")
+            << QStringLiteral("@(\"Fours\", 6, ~, 4) 'x' .") << 9 << 6
+            << QStringLiteral("The header allows only 6, 10, 14 … bells, not 9, so Vantrel rings "
+                              "it on 6.");
+        // A place of 8 − n is below 1 on eight bells only.
+        QTest::newRow("error on the stage asked")
+            << QStringLiteral("@(\"Low\", 2, ~, 1)\n'x[8-n]' .") << 8 << 7
+            << QStringLiteral("On 8 bells the run stops at line 2, column 7 with error 2 "
+                              "(Evaluator error), so Vantrel rings it on 7.");
+    }
+
+    void fallback_saysWhyALowerStageRings() {
+        QFETCH(QString, text);
+        QFETCH(int, asked);
+        QFETCH(int, rung);
+        QFETCH(QString, why);
+        m_window->StageBox().setValue(asked);
+        m_window->Editor().setPlainText(text);
         m_window->RunNow();
-        QCOMPARE(m_window->Result().stage, 6);
-        QVERIFY(m_window->Status().text().contains(QLatin1String("refuses 7")));
-        QCOMPARE(m_window->Notation().toPlainText(), QStringLiteral("x14"));
+        QVERIFY(m_window->Result().ok);
+        QCOMPARE(m_window->Result().stage, rung);
+        QVERIFY2(StatusWords().contains(why), qPrintable(StatusWords()));
+    }
+
+    // A header left without its ")" makes the interpreter run on to some later ")": the error it
+    // gives there is shown with the header's fault and place, and the mark is on that place.
+    void unclosedHeader_isNamedWithItsPlace() {
+        QString text = ReadAll(QStringLiteral(VANTREL_METHODS "/cambridge-surprise.zelq"));
+        const int close = static_cast<int>(text.indexOf(QLatin1Char(')')));
+        QVERIFY(close > 0 && close < text.indexOf(QLatin1Char('\n')));
+        text.remove(close, 1);
+        m_window->StageBox().setValue(8);
+        m_window->Editor().setPlainText(text);
+        m_window->RunNow();
+        QVERIFY(!m_window->Result().ok);
+        const QString words = StatusWords();
+        QVERIFY2(words.contains(QStringLiteral("The header has no closing ')' after its stages "
+                                               "(line 1, column %1)")
+                                    .arg(close + 1)),
+                 qPrintable(words));
+        // The interpreter's own error and where it stopped: the ")" that closed nothing.
+        QVERIFY2(words.contains(QLatin1String("Error 0: Unknown error.")), qPrintable(words));
+        QVERIFY2(words.contains(QLatin1String("Scanning stopped at line 11, column 1, at a ')' "
+                                              "outside every loop and block, before any end "
+                                              "command.")),
+                 qPrintable(words));
+        QVERIFY2(words.contains(QLatin1String("The run on 8 bells fails the same way, so Vantrel "
+                                              "tried lower stages too; this is the run on 6.")),
+                 qPrintable(words));
+        QCOMPARE(m_window->Editor().ErrorMark(), close);
+        // Closed again, it rings, with nothing said about the header.
+        text.insert(close, QLatin1Char(')'));
+        m_window->Editor().setPlainText(text);
+        m_window->RunNow();
+        QVERIFY(m_window->Result().ok);
+        QVERIFY2(StatusWords().startsWith(QLatin1String("Cambridge Surprise rings on 8 bells.")),
+                 qPrintable(StatusWords()));
+        QVERIFY(!StatusWords().contains(QLatin1String("header")));
     }
 
     void runawayText_isStoppedByTheInterpreter() {
@@ -249,9 +316,10 @@ private slots:
                 const QRegularExpression code(QStringLiteral("\\(error (\\d+)\\)$"));
                 const QRegularExpressionMatch match = code.match(tool.err);
                 QVERIFY2(match.hasMatch(), qPrintable(tool.err));
-                QVERIFY2(
-                    result.startsWith(QStringLiteral("refused: error %1,").arg(match.captured(1))),
-                    qPrintable(result));
+                QCOMPARE(result, QStringLiteral("refused: %1").arg(match.captured(1)));
+                const QString tip = stages.item(row, 1)->toolTip();
+                QVERIFY2(tip.startsWith(QStringLiteral("Error %1: ").arg(match.captured(1))),
+                         qPrintable(tip));
             }
         }
         QVERIFY(accepted >= 12); // Plain Bob rings from four bells up
@@ -260,6 +328,43 @@ private slots:
         m_window->TableTo().setValue(6);
         QTRY_VERIFY(m_window->StagesTableDone());
         QCOMPARE(stages.rowCount(), 2);
+    }
+
+    // The numbers stay in sight beside a short result; a refused row's whole message is its
+    // tooltip, and fills the error area, with its place marked, when the row is chosen.
+    void stagesTable_keepsItsNumbersInSight() {
+        m_window->resize(1100, 720); // as it opens on a 1366 × 768 screen
+        QVERIFY(m_window->OpenFile(QStringLiteral(VANTREL_METHODS "/cambridge-surprise.zelq")));
+        QTRY_VERIFY(m_window->StagesTableDone());
+        QTableWidget& stages = m_window->Stages();
+        auto* tabs =
+            qobject_cast<QTabWidget*>(stages.parentWidget()->parentWidget()->parentWidget());
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        QApplication::processEvents();
+        QVERIFY2(stages.horizontalHeader()->length() <= stages.viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(stages.horizontalHeader()->length())
+                                .arg(stages.viewport()->width())));
+        QVERIFY(!stages.horizontalScrollBar()->isVisible());
+        QTableWidgetItem* seven = stages.item(4, 1);
+        QCOMPARE(stages.item(4, 0)->text(), QStringLiteral("7"));
+        QCOMPARE(seven->text(), QStringLiteral("refused: 9"));
+        QCOMPARE(seven->toolTip(), QStringLiteral("Error 9: Cannot interpret this Zelq: The header "
+                                                  "allows only 6, 8, 10 … bells."));
+        QCOMPARE(stages.item(5, 1)->text(), QStringLiteral("accepted"));
+        const QString rung = StatusWords();
+        stages.setCurrentCell(4, 0);
+        QVERIFY2(StatusWords().startsWith(QLatin1String(
+                     "On exactly 7 bells: Error 9: Cannot interpret this Zelq: Scanning stopped")),
+                 qPrintable(StatusWords()));
+        QVERIFY2(StatusWords().contains(QStringLiteral("The header allows only 6, 8, 10 … bells.")),
+                 qPrintable(StatusWords()));
+        QVERIFY(m_window->Editor().ErrorMark() >= 0);
+        // An accepted row, or the stage chosen above, gives the result back.
+        stages.setCurrentCell(5, 0);
+        QCOMPARE(StatusWords(), rung);
+        QCOMPARE(m_window->Editor().ErrorMark(), -1);
     }
 
     // --- Files ---
@@ -555,6 +660,11 @@ private slots:
     }
 
 private:
+    // The result or error as the user reads it, without its markup.
+    QString StatusWords() const {
+        return QTextDocumentFragment::fromHtml(m_window->Status().text()).toPlainText();
+    }
+
     // Changes in a lead of notation written by the interpreter for Vantrel: crosses and
     // runs of places, separated by dots.
     static int LeadLength(const QString& notation) {

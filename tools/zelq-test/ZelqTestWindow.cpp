@@ -3,12 +3,15 @@
 #include "common/MethodFile.h"
 #include "common/SafeFiles.h"
 #include "notation/PlaceNotation.h"
+#include "notation/catalogue/MethodName.h"
 #include "platform/drawing/SurfaceImage.h"
 #include "res/Messages.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "tools/zelq-test/ZelqEditor.h"
 #include "tools/zelq-test/RingInVantrel.h"
+#include "tools/zelq-test/core/ExactRun.h"
+#include "tools/zelq-test/core/MethodHeader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -26,6 +30,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -94,11 +99,19 @@ CZelqTestWindow::CZelqTestWindow(QWidget* parent) : QMainWindow(parent) {
     m_pEditor->setPlainText(QString::fromLatin1(kNewMethod));
     m_pEditor->document()->setModified(false);
     SetFile(QString());
-    resize(1100, 720);
+    FitToScreen();
     RunNow();
 }
 
 CZelqTestWindow::~CZelqTestWindow() = default;
+
+void CZelqTestWindow::FitToScreen() {
+    QSize size(kOpenWidth, kOpenHeight);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() -
+                              QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    resize(size.expandedTo(minimumSizeHint()));
+}
 
 void CZelqTestWindow::setupPanes() {
     m_pEditor = new CZelqEditor;
@@ -144,11 +157,12 @@ void CZelqTestWindow::setupPanes() {
     m_pTableTo->setValue(kDefaultTableTo);
     m_pStages = new QTableWidget(0, 5);
     m_pStages->setHorizontalHeaderLabels(
-        {tr("Stage"), tr("Result"), tr("Lead length"), tr("Lead head"), tr("Course length")});
-    m_pStages->horizontalHeader()->setStretchLastSection(true);
+        {tr("Stage"), tr("Result"), tr("Lead\nlength"), tr("Lead head"), tr("Course\nlength")});
     m_pStages->verticalHeader()->setVisible(false);
-    m_pStages->setFont(m_pEditor->font());
-    m_pStages->verticalHeader()->setDefaultSectionSize(m_pEditor->fontMetrics().height() + 6);
+    m_pStages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pStages->setSelectionMode(QAbstractItemView::SingleSelection);
+    // In the window's own font, narrower than the editor's: five columns share the pane.
+    m_pStages->verticalHeader()->setDefaultSectionSize(m_pStages->fontMetrics().height() + 6);
     auto* stages = new QWidget;
     auto* stagesLayout = new QVBoxLayout(stages);
     auto* range = new QHBoxLayout;
@@ -172,19 +186,32 @@ void CZelqTestWindow::setupPanes() {
     auto* details = new QSplitter;
     details->addWidget(tabs);
     details->addWidget(course);
-    details->setStretchFactor(0, 3);
-    details->setStretchFactor(1, 1);
+    // Width beyond what the picture needs goes to the rows and the table.
+    details->setStretchFactor(0, 1);
+    details->setStretchFactor(1, 0);
+    details->setChildrenCollapsible(false);
+    details->setSizes({kOpenWidth, 0}); // the picture opens at its least width
 
-    auto* results = new QWidget;
-    auto* resultsLayout = new QVBoxLayout(results);
+    auto* summary = new QWidget;
+    auto* summaryLayout = new QVBoxLayout(summary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
     auto* stageRow = new QHBoxLayout;
     stageRow->addWidget(new QLabel(tr("Stage")));
     stageRow->addWidget(m_pStage);
     stageRow->addStretch();
-    resultsLayout->addLayout(stageRow);
-    resultsLayout->addWidget(m_pStatus);
-    resultsLayout->addWidget(m_pNotation);
-    resultsLayout->addWidget(details, 1);
+    summaryLayout->addLayout(stageRow);
+    summaryLayout->addWidget(m_pStatus);
+    summaryLayout->addWidget(m_pNotation, 1);
+    // On a small screen the result and the details share the height as the user drags it.
+    auto* results = new QSplitter(Qt::Vertical);
+    results->addWidget(summary);
+    results->addWidget(details);
+    results->setStretchFactor(0, 0);
+    results->setStretchFactor(1, 1);
+    results->setChildrenCollapsible(false);
+    auto* resultsPane = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(resultsPane);
+    resultsLayout->addWidget(results);
 
     // Above the editor, shown only for a file opened read-only: what of it is not shown.
     m_pNotice = new QLabel;
@@ -201,9 +228,10 @@ void CZelqTestWindow::setupPanes() {
 
     auto* splitter = new QSplitter;
     splitter->addWidget(editorPane);
-    splitter->addWidget(results);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->addWidget(resultsPane);
+    // The results a little wider than the text: the stages table's five columns need the room,
+    // and the user can drag the split either way.
+    splitter->setSizes({kOpenWidth * 9 / 20, kOpenWidth * 11 / 20});
     setCentralWidget(splitter);
     statusBar();
 
@@ -211,6 +239,8 @@ void CZelqTestWindow::setupPanes() {
     connect(m_pRing, &CRingInVantrel::finished, this,
             [this](bool, const QString& how) { statusBar()->showMessage(how, 8000); });
     connect(m_pStatus, &QLabel::linkActivated, this, &CZelqTestWindow::OnStatusLink);
+    connect(m_pStages, &QTableWidget::currentCellChanged, this,
+            [this](int row) { ShowStageRow(row); });
 }
 
 void CZelqTestWindow::setupActions() {
@@ -270,8 +300,7 @@ void CZelqTestWindow::setupTimers() {
 void CZelqTestWindow::RunNow() {
     m_debounce.stop();
     m_runText = m_pEditor->toPlainText().toUtf8();
-    const std::string_view text(m_runText.constData(), static_cast<std::size_t>(m_runText.size()));
-    m_result = m_bench.Run(text, m_pStage->value());
+    m_result = m_bench.Run(RunText(), m_pStage->value());
     ShowResult();
     ShowLead(m_bench.WalkFirstLead());
     // The picture and the table follow in later turns of the event loop, so keys typed
@@ -285,16 +314,83 @@ int CZelqTestWindow::TextPosition(int byteOffset) const {
     return static_cast<int>(QString::fromUtf8(m_runText.left(std::max(byteOffset, 0))).size());
 }
 
+std::string_view CZelqTestWindow::RunText() const {
+    return {m_runText.constData(), static_cast<std::size_t>(m_runText.size())};
+}
+
+QString CZelqTestWindow::PlaceLink(int byteOffset) const {
+    const int position = TextPosition(byteOffset);
+    const QString before = QString::fromUtf8(m_runText).left(position);
+    const int line = static_cast<int>(before.count(QLatin1Char('\n'))) + 1;
+    const int column = static_cast<int>(position - before.lastIndexOf(QLatin1Char('\n')));
+    return tr("<a href='%1'>line %2, column %3</a>").arg(position).arg(line).arg(column);
+}
+
+QString CZelqTestWindow::UnclosedHeaderWords(const zelqtest::HeaderStages& header) const {
+    return tr(" The header has no closing ')' after its stages (%1), so the interpreter read on "
+              "to the next ')' and ran the commands after that one.")
+        .arg(PlaceLink(header.unclosedAt));
+}
+
+QString CZelqTestWindow::ErrorWords(int error, const std::string& message, int byteOffset,
+                                    const zelqtest::HeaderStages& header, bool sayStages) const {
+    QString text = tr("<span style='color:#b00000'><b>Error %1:</b> %2</span>")
+                       .arg(error)
+                       .arg(FromBytes(message).toHtmlEscaped());
+    // A header without its ')' surfaces as whatever the interpreter meets further on.
+    if (header.unclosedAt >= 0)
+        text += UnclosedHeaderWords(header);
+    text += tr(" Scanning stopped at %1").arg(PlaceLink(byteOffset));
+    if (error == Zelq::kNoError)
+        text += tr(", at a ')' outside every loop and block, before any end command");
+    text += QLatin1Char('.');
+    if (sayStages && error == Zelq::kStageRefused && header.read)
+        text += tr(" The header allows only %1 bells.")
+                    .arg(FromBytes(zelqtest::DescribeStages(header.ranges)).toHtmlEscaped());
+    return text;
+}
+
+QString CZelqTestWindow::FallbackWords(const zelqtest::HeaderStages& header) const {
+    const zelqtest::MethodResult& r = m_result;
+    const zelqtest::ExactRun asked = zelqtest::RunExactly(RunText(), r.requested);
+    QString why;
+    if (asked.ok) {
+        why = tr("Vantrel cannot ring the notation written for %1 bells").arg(r.requested);
+    } else if (asked.error == Zelq::kStageRefused && header.read) {
+        why = tr("The header allows only %1 bells, not %2")
+                  .arg(FromBytes(zelqtest::DescribeStages(header.ranges)).toHtmlEscaped())
+                  .arg(r.requested);
+    } else if (asked.error == Zelq::kStageRefused) {
+        why = tr("The header refuses %1").arg(r.requested);
+    } else if (!r.ok && asked.error == r.error && asked.errorOffset == r.errorOffset) {
+        why = tr("The run on %1 bells fails the same way").arg(r.requested);
+    } else {
+        QString message = FromBytes(asked.message);
+        while (message.endsWith(QLatin1Char('.')) || message.endsWith(QLatin1Char(':')))
+            message.chop(1);
+        why = tr("On %1 bells the run stops at %2 with error %3 (%4)")
+                  .arg(r.requested)
+                  .arg(PlaceLink(asked.errorOffset))
+                  .arg(asked.error)
+                  .arg(message.toHtmlEscaped());
+    }
+    const QString stage = QString::number(r.stage);
+    return r.ok ? tr(" %1, so Vantrel rings it on %2.").arg(why, stage)
+                : tr(" %1, so Vantrel tried lower stages too; this is the run on %2.")
+                      .arg(why, stage);
+}
+
 void CZelqTestWindow::ShowResult() {
     const zelqtest::MethodResult& r = m_result;
+    const zelqtest::HeaderStages header = zelqtest::ReadHeaderStages(RunText());
+    const bool fellBack = r.stage > 0 && r.stage != r.requested;
     if (r.ok) {
         QString text = tr("<b>%1</b> rings on <b>%2</b> bells.")
-                           .arg(FromBytes(r.name).toHtmlEscaped())
-                           .arg(r.stage);
-        if (r.stage != r.requested)
-            text += tr(" The header refuses %1, so Vantrel would ring it on %2.")
-                        .arg(r.requested)
-                        .arg(r.stage);
+                           .arg(ShownName().toHtmlEscaped(), QString::number(r.stage));
+        if (fellBack)
+            text += FallbackWords(header);
+        if (header.unclosedAt >= 0)
+            text += UnclosedHeaderWords(header);
         m_pStatus->setText(text);
         // A runaway lead can be a megabyte long; its start says enough.
         QString notation = FromBytes(r.notation.substr(0, kMaxNotationShown));
@@ -304,22 +400,40 @@ void CZelqTestWindow::ShowResult() {
         m_pEditor->SetErrorMark(-1);
         return;
     }
-    const int position = TextPosition(r.errorOffset);
-    const QString before = m_pEditor->toPlainText().left(position);
-    const int line = static_cast<int>(before.count(QLatin1Char('\n'))) + 1;
-    const int column = static_cast<int>(position - before.lastIndexOf(QLatin1Char('\n')));
-    QString text = tr("<span style='color:#b00000'><b>Error %1:</b> %2</span> "
-                      "<a href='%3'>Scanning stopped at line %4, column %5.</a>")
-                       .arg(r.error)
-                       .arg(FromBytes(r.message).toHtmlEscaped())
-                       .arg(position)
-                       .arg(line)
-                       .arg(column);
-    if (r.stage != r.requested)
-        text += tr(" Like Vantrel, it tried lower stages too; this is the run on %1.").arg(r.stage);
+    // After a fallback the stages allowed are said once, with why a lower stage was tried.
+    QString text = ErrorWords(r.error, r.message, r.errorOffset, header, !fellBack);
+    if (fellBack)
+        text += FallbackWords(header);
     m_pStatus->setText(text);
     m_pNotation->clear();
-    m_pEditor->SetErrorMark(position);
+    // The mark goes where the fault is: a header left open, else where scanning stopped.
+    m_pEditor->SetErrorMark(
+        TextPosition(header.unclosedAt >= 0 ? header.unclosedAt : r.errorOffset));
+}
+
+QString CZelqTestWindow::ShownName() const {
+    // As Vantrel's method list names it: the header's name as written, spaces and all (the
+    // interpreter's own copy has lost its blanks).
+    std::string name;
+    const std::string_view text = RunText();
+    if (FindMethodName(text.data(), std::min(text.size(), kMethodNameWindow), name))
+        return FromBytes(name);
+    return FromBytes(m_result.name);
+}
+
+void CZelqTestWindow::ShowStageRow(int row) {
+    const QTableWidgetItem* result = row >= 0 ? m_pStages->item(row, 1) : nullptr;
+    if (!result || !result->data(Qt::UserRole).toBool()) {
+        ShowResult(); // an accepted row, or none: the stage chosen above
+        return;
+    }
+    const int stage = m_pStages->item(row, 0)->text().toInt();
+    const zelqtest::ExactRun run = zelqtest::RunExactly(RunText(), stage);
+    const zelqtest::HeaderStages header = zelqtest::ReadHeaderStages(RunText());
+    m_pStatus->setText(tr("On exactly %1 bells: ").arg(stage) +
+                       ErrorWords(run.error, run.message, run.errorOffset, header, true));
+    m_pEditor->SetErrorMark(
+        TextPosition(header.unclosedAt >= 0 ? header.unclosedAt : run.errorOffset));
 }
 
 void CZelqTestWindow::OnStatusLink(const QString& link) {
@@ -407,7 +521,7 @@ void CZelqTestWindow::FillNextStageRow() {
         m_tableTimer.stop();
         return;
     }
-    const std::string_view text(m_runText.constData(), static_cast<std::size_t>(m_runText.size()));
+    const std::string_view text = RunText();
     const zelqtest::StageRow r = m_tableBench.TableRow(text, m_nTableNext++);
     const int row = m_pStages->rowCount();
     m_pStages->insertRow(row);
@@ -418,8 +532,16 @@ void CZelqTestWindow::FillNextStageRow() {
         m_pStages->setItem(row, 3, Cell(r.leadHead.empty() ? tr("—") : FromBytes(r.leadHead)));
         m_pStages->setItem(row, 4, Cell(Count(r.courseLength, r.comesRound)));
     } else {
-        QTableWidgetItem* refused =
-            Cell(tr("refused: error %1, %2").arg(r.error).arg(FromBytes(r.message)));
+        // Short, so the numbers stay in sight; the whole message is its tooltip, and in the
+        // error area when the row is chosen.
+        QTableWidgetItem* refused = Cell(tr("refused: %1").arg(r.error));
+        QString why = tr("Error %1: %2").arg(r.error).arg(FromBytes(r.message));
+        const zelqtest::HeaderStages header = zelqtest::ReadHeaderStages(text);
+        if (r.error == Zelq::kStageRefused && header.read)
+            why += tr(" The header allows only %1 bells.")
+                       .arg(FromBytes(zelqtest::DescribeStages(header.ranges)));
+        refused->setToolTip(why);
+        refused->setData(Qt::UserRole, true);
         refused->setForeground(QColor(0xB0, 0x00, 0x00));
         m_pStages->setItem(row, 1, refused);
         for (int column = 2; column < 5; ++column)

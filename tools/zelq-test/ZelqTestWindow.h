@@ -5,6 +5,7 @@
 // work is done by CMethodBench; this class lays out widgets, keeps the file and forwards.
 
 #include "tools/zelq-test/core/MethodBench.h"
+#include "tools/zelq-test/core/MethodHeader.h"
 #include "tools/zelq-test/core/MethodText.h"
 
 #include <QMainWindow>
@@ -29,6 +30,11 @@ public:
     static constexpr int kMaxRecentFiles = 8;
     static constexpr int kPictureMinWidth = 160; // a narrower course picture is widened
     static constexpr std::size_t kMaxNotationShown = 100'000; // notation characters shown
+    static constexpr int kOpenWidth = 1100; // the size the window opens at, screen allowing
+    static constexpr int kOpenHeight = 720;
+    // Room left on the screen for the window manager's frame: borders and a title bar.
+    static constexpr int kFrameAllowanceWidth = 16;
+    static constexpr int kFrameAllowanceHeight = 48;
 
     explicit CZelqTestWindow(QWidget* parent = nullptr);
     ~CZelqTestWindow() override;
@@ -89,13 +95,24 @@ private:
     void setupToolBar();
     void setupPanes();
     void setupTimers();
+    void FitToScreen(); // at most the screen's available size, frame included
 
     bool MaybeDiscard();               // true when the text may be replaced
     void SetFile(const QString& path); // the current file, the title, the recent list
     void ShowTitle();
     void AddRecent(const QString& path);
     void FillRecentMenu();
-    void ShowResult(); // status, notation and error mark
+    void ShowResult();                       // status, notation and error mark
+    void ShowStageRow(int row);              // a refused row of the stages table: its whole error
+    std::string_view RunText() const;        // the text as last run (UTF-8)
+    QString ShownName() const;               // the method's name as Vantrel's method list shows it
+    QString PlaceLink(int byteOffset) const; // "line 3, column 7", a link to the place
+    QString UnclosedHeaderWords(const zelqtest::HeaderStages& header) const;
+    // "Error 9: …", the header's fault, where scanning stopped, and (with sayStages) the
+    // stages the header allows when it refused the stage.
+    QString ErrorWords(int error, const std::string& message, int byteOffset,
+                       const zelqtest::HeaderStages& header, bool sayStages) const;
+    QString FallbackWords(const zelqtest::HeaderStages& header) const; // why a lower stage
     void ShowLead(const zelqtest::LeadWalk& lead);
     void ShowPicture();
     void StartStagesTable();
