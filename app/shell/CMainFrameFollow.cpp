@@ -3,7 +3,6 @@
 // model's; this only forwards to it and writes down what it holds.
 #include "shell/CMainFrame.h"
 
-#include "braid/follow/PlaceBell.h"
 #include "braid/view/CChildView.h"
 #include "shell/CStatusField.h"
 #include "shell/CommandIds.h"
@@ -88,10 +87,7 @@ void CMainFrame::WriteFollowStatus() {
         m_config.Entry("Follow").SetText(text);
         m_strFollowWritten = text;
     }
-    const int first = braid.Followed().First();
-    const int position = braid.LeadStartPosition(first);
-    m_pPlaceBellField->Write(position < 0 ? QString()
-                                          : QString::fromStdString(PlaceBellText(first, position)));
+    m_pPlaceBellField->Write(QString::fromStdString(braid.PlaceBellOf(braid.Followed().First())));
 }
 
 const QString& CMainFrame::PlaceBellFieldText() const {
