@@ -3,7 +3,9 @@
 # one in Release mode). Its dependencies are read from the programs by dpkg-shlibdeps.
 set(VANTREL_MAINTAINER "Vantrel maintainers <maintainers@users.noreply.c-seed-59ed57f6.example>"
     CACHE STRING "The package's Maintainer field")
-set(VANTREL_HOMEPAGE "https://vantrel.example.org/" CACHE STRING "The package's Homepage field")
+# No Homepage field unless a distributor names a real one: a placeholder would send users to
+# a site that is not there.
+set(VANTREL_HOMEPAGE "" CACHE STRING "The package's Homepage field; empty for none")
 set(VANTREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantrel)
 
 # What Debian asks of every package beside its programs: the copyright and a changelog,
@@ -38,7 +40,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # vantrel_1.6.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTREL_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTREL_HOMEPAGE})
+# An example domain (RFC 2606), as an older build tree may still hold in its cache, names no
+# real site either.
+if(VANTREL_HOMEPAGE AND NOT VANTREL_HOMEPAGE MATCHES "\\.example([./:]|$)")
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTREL_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libzelq is a public shared library: a shlibs file and the ldconfig trigger come with it. The
 # trigger runs ldconfig once after dpkg is done, so the package needs no maintainer scripts.

@@ -1,7 +1,7 @@
 # The one version of the project, set by project(... VERSION ...) in the top CMakeLists.txt.
-# The programs read it from the generated <VantrelVersion.h> (target vantrel_version) or from
-# compile definitions made of PROJECT_VERSION; libzelq takes its SOVERSION and the package its
-# Version from the same variables.
+# Every program prints it with --version from the generated <VantrelVersion.h> (target
+# vantrel_version); libzelq takes its SOVERSION and the package its Version from the same
+# variables.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VantrelVersion.h.in
                ${CMAKE_BINARY_DIR}/generated/version/VantrelVersion.h @ONLY)
 add_library(vantrel_version INTERFACE)

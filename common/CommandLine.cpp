@@ -30,4 +30,23 @@ std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t 
     return value;
 }
 
+std::string UsageText(const std::vector<UsageEntry>& table) {
+    std::string text = "Usage:\n";
+    for (const UsageEntry& entry : table)
+        text += entry.text;
+    return text;
+}
+
+std::string ModesText(const std::vector<UsageEntry>& table) {
+    std::string modes;
+    for (const UsageEntry& entry : table) {
+        if (entry.mode.empty())
+            continue;
+        if (!modes.empty())
+            modes += ", ";
+        modes += entry.mode;
+    }
+    return modes;
+}
+
 } // namespace cmdline

@@ -40,6 +40,20 @@ private:
     std::size_t m_index = 0;
 };
 
+// One entry of a program's --help: a mode of the program with its lines, or an option or a note
+// that belongs to the modes before it. --help prints every entry's lines and --version lists
+// the modes, both from one table, so neither can leave out what the other names.
+struct UsageEntry {
+    std::string mode; // as --version names it ("--rows"); empty for an option or a note
+    std::string text; // its lines in --help, each ending in '\n'
+};
+
+// "Usage:" and the lines of every entry, in order.
+std::string UsageText(const std::vector<UsageEntry>& table);
+
+// The modes of the table, in order, joined by ", ": "window (default), --rows, --help".
+std::string ModesText(const std::vector<UsageEntry>& table);
+
 // A whole decimal number in [low, high], or nothing: "12" → 12; "", "1x", "+3" → nothing.
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, std::int64_t low,
                                             std::int64_t high);

@@ -8,6 +8,7 @@
 //   braid.SetMethod("None", 100, 400);     // zoom 12: 8 bells, every change a cross
 //   braid.Step(surface);                   // one change: zoom rows at the bottom, scrolled up
 
+#include "braid/LeadHunts.h"
 #include "braid/LeadPlan.h"
 #include "braid/follow/FollowSet.h"
 #include "braid/follow/RowHistory.h"
@@ -127,6 +128,10 @@ public:
     // The position, from 0, `bell` started the current lead in (before the first change: the
     // rounds it starts from); −1 for a bell the stage lacks.
     int LeadStartPosition(int bell) const;
+    // What `bell` does in the current lead, as the place-bell field says it: "Bell 5: 3rds
+    // place bell", "Bell 3: leads" for a working bell that starts the lead in 1st place, "Bell
+    // 1: hunt bell" for a bell that hunts; "" for a bell the stage lacks.
+    std::string PlaceBellOf(int bell) const;
     // The place bells of the followed bells in slot order: "Bell 2: 4ths place bell, Bell 5:
     // 3rds place bell"; "" when none is followed.
     std::string PlaceBellsText() const;
@@ -175,6 +180,7 @@ private:
     std::vector<std::uint32_t> m_baseColours; // by bell: spectrum, treble or tenor
     std::array<std::uint32_t, CFollowSet::kSlots> m_followColours = kFollowPalette; // by slot
     std::vector<int> m_leadStart; // by bell: its position as the lead began
+    mutable CLeadHunts m_hunts;   // the positions whose bells hunt, for the list being rung
     bool m_bTrebleShown = false;  // "Show Treble" as the last rebuild read it
     bool m_bTenorShown = false;   // "Show Tenor" likewise
 

@@ -74,15 +74,23 @@ int CBraid::LeadStartPosition(int bell) const {
     return m_leadStart[bell];
 }
 
+std::string CBraid::PlaceBellOf(int bell) const {
+    const int position = LeadStartPosition(bell);
+    if (position < 0)
+        return {};
+    const bool hunts = m_hunts.Hunts(m_notation.m_changes, Stage(), position);
+    return PlaceBellText(bell, position, hunts ? LeadWork::Hunts : LeadWork::Works);
+}
+
 std::string CBraid::PlaceBellsText() const {
     std::string text;
     for (int bell : m_followed.Bells()) {
-        const int position = LeadStartPosition(bell);
-        if (position < 0)
+        const std::string one = PlaceBellOf(bell);
+        if (one.empty())
             continue;
         if (!text.empty())
             text += ", ";
-        text += PlaceBellText(bell, position);
+        text += one;
     }
     return text;
 }

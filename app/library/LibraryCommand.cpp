@@ -112,18 +112,22 @@ std::optional<int> RunLibraryCommand(int argc, char** argv) {
     return Find(arguments[1], *stage);
 }
 
-std::string LibraryUsageText() {
-    return "  vantrel --import-library FILE\n"
-           "        import the Central Council's methods library (CCCBR_methods.xml, or the .zip\n"
-           "        it comes in) into the data folder; the library imported before is kept\n"
-           "        when FILE cannot be read or the new index cannot be written\n"
-           "  vantrel --find TEXT [--stage N]\n"
-           "        print the imported methods whose titles hold words starting with each word\n"
-           "        of TEXT (at least one word), one a line: title, stage, classification,\n"
-           "        lead length and lead head, tab-separated; a tab, line break or backslash\n"
-           "        in a field is printed as \\t, \\n or \\\\\n"
-           "  --rows and --method also take an imported method's title (--rows \"Cambridge\n"
-           "  Surprise Major\")\n";
+std::vector<cmdline::UsageEntry> LibraryUsageEntries() {
+    return {
+        {"--import-library",
+         "  vantrel --import-library FILE\n"
+         "        import the Central Council's methods library (CCCBR_methods.xml, or the .zip\n"
+         "        it comes in) into the data folder; the library imported before is kept\n"
+         "        when FILE cannot be read or the new index cannot be written\n"},
+        {"--find",
+         "  vantrel --find TEXT [--stage N]\n"
+         "        print the imported methods whose titles hold words starting with each word\n"
+         "        of TEXT (at least one word), one a line: title, stage, classification,\n"
+         "        lead length and lead head, tab-separated; a tab, line break or backslash\n"
+         "        in a field is printed as \\t, \\n or \\\\\n"},
+        {"", "  --rows and --method also take an imported method's title (--rows \"Cambridge\n"
+             "  Surprise Major\")\n"},
+    };
 }
 
 } // namespace library

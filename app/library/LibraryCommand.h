@@ -8,15 +8,18 @@
 //                                   (\t, \n, \r, \\). TEXT needs a word, as the search
 //                                   sees words: ".*" is refused as "" is.
 
+#include "common/CommandLine.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace library {
 
 // The exit code when the command line asks for one of these modes; nothing otherwise.
 std::optional<int> RunLibraryCommand(int argc, char** argv);
 
-// The lines these modes add to vantrel --help.
-std::string LibraryUsageText();
+// These modes in vantrel --help and --version, with their lines.
+std::vector<cmdline::UsageEntry> LibraryUsageEntries();
 
 } // namespace library

@@ -29,6 +29,22 @@ int LibraryResultsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumns;
 }
 
+QString LibraryResultsModel::CellText(const LibraryMethod& method, int column) {
+    switch (column) {
+    case kTitle:
+        return method.title;
+    case kStage:
+        return QString::number(method.stage);
+    case kClass:
+        return ClassText(method);
+    case kLeadLength:
+        return QString::number(method.leadLength);
+    case kLeadHead:
+        return method.leadHead;
+    }
+    return {};
+}
+
 QVariant LibraryResultsModel::data(const QModelIndex& index, int role) const {
     const LibraryMethod* method = Method(index.row());
     if (method == nullptr)

@@ -20,6 +20,9 @@ public:
     const LibrarySearch& Search() const { return m_search; }
     const LibraryMethod* Method(int row) const; // the method of a row; none outside the rows
 
+    // The text a column shows for `method`: "16" in kStage, "108T6B4D2C3A5E79" in kLeadHead.
+    static QString CellText(const LibraryMethod& method, int column);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

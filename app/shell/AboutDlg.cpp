@@ -33,6 +33,14 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* version = new QLabel(QStringLiteral("Vantrel Version " VANTREL_VERSION_SHORT), this);
     version->setGeometry(Dlu(40, 10, 119, 8).adjusted(0, 0, 0, 4));
 
+    // The licence the program is given under (LICENSE, and the package's copyright file).
+    auto* licence = new QLabel(QStringLiteral("Free software under the GNU General Public "
+                                              "License, version 3 or later; no warranty."),
+                               this);
+    licence->setObjectName(QStringLiteral("licence"));
+    licence->setWordWrap(true);
+    licence->setGeometry(Dlu(40, 22, 130, 26));
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QString::number(kIdOk));
     ok->setGeometry(Dlu(178, 7, 50, 16));

@@ -3,13 +3,26 @@
 #include "library/LibraryIndex.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleLetters = 48; // the title column's room, in letters as wide as "n"
+
+} // namespace
 
 CFindMethodDlg::CFindMethodDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FindMethod"));
@@ -58,11 +71,55 @@ void CFindMethodDlg::LoadLibrary() {
     QString error;
     auto methods = library::LoadIndex(library::IndexPath(), error);
     m_model.SetLibrary(methods ? std::move(*methods) : std::vector<library::LibraryMethod>{});
+    FitColumns();
     FillFilters();
     Refresh();
     if (!methods)
         m_pCount->setText(error + QStringLiteral(": choose File > Import Methods Library… with "
                                                  "the Central Council's CCCBR_methods.xml"));
+}
+
+// Every column but the title as wide as its widest text in the whole library, a lead head of
+// twenty-two bells included: no search then shows a cut-off lead head or class, whichever
+// methods it finds. The title takes the rest of the width.
+void CFindMethodDlg::FitColumns() {
+    using Model = library::LibraryResultsModel;
+    QHeaderView* header = m_pResults->horizontalHeader();
+    const QFontMetrics metrics(m_pResults->font());
+    // As the item delegate pads its text (a focus frame margin and a pixel on either side),
+    // with the grid line the cell gives up and a pixel to spare.
+    const int margin =
+        m_pResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pResults) + 1;
+    const int padding = 2 * margin + (m_pResults->showGrid() ? 1 : 0) + 1;
+    for (int column = Model::kStage; column < Model::kColumns; ++column) {
+        int widest = header->sectionSizeHint(column);
+        QSet<QString> measured; // lead lengths and classes repeat: each text is measured once
+        for (const library::LibraryMethod& method : m_model.Search().Methods()) {
+            const QString text = Model::CellText(method, column);
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text) + padding);
+            }
+        }
+        header->resizeSection(column, widest);
+    }
+    // Room beside them for a title of about fifty letters, as far as the screen allows.
+    int columns = 0;
+    for (int column = Model::kStage; column < Model::kColumns; ++column)
+        columns += header->sectionSize(column);
+    const int wanted =
+        columns + metrics.horizontalAdvance(QString(kTitleLetters, QLatin1Char('n'))) + Chrome();
+    const QScreen* screen = this->screen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    resize(std::max(width(), std::min(wanted, most)), height());
+}
+
+// The dialog's width beyond the table's columns: its margins, the table's frame and the
+// vertical scroll bar, all known before the dialog is first shown.
+int CFindMethodDlg::Chrome() const {
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    return margins.left() + margins.right() + 2 * m_pResults->frameWidth() +
+           m_pResults->verticalScrollBar()->sizeHint().width();
 }
 
 void CFindMethodDlg::FillFilters() {

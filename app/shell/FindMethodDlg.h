@@ -32,6 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // Enter and Down in the field
 
 private:
+    void FitColumns();   // each column but the title as wide as its widest text
+    int Chrome() const;  // the dialog's width beyond the table's columns
     void FillFilters();  // the stages and classes of the library loaded
     void Refresh();      // the results for the field and the filters
     void RingSelected(); // the selected row, or the first when none is

@@ -88,10 +88,7 @@ void CMainFrame::WriteFollowStatus() {
         m_config.Entry("Follow").SetText(text);
         m_strFollowWritten = text;
     }
-    const int first = braid.Followed().First();
-    const int position = braid.LeadStartPosition(first);
-    m_pPlaceBellField->Write(position < 0 ? QString()
-                                          : QString::fromStdString(PlaceBellText(first, position)));
+    m_pPlaceBellField->Write(QString::fromStdString(braid.PlaceBellOf(braid.Followed().First())));
 }
 
 const QString& CMainFrame::PlaceBellFieldText() const {

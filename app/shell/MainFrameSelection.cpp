@@ -61,8 +61,9 @@ void CMainFrame::RefreshPanes() {
     const Zelq& zelq = braid.Notation().m_zelq;
     m_pSourcePane->SetText(PaneText(zelq.m_strSource));
     m_pNotationPane->SetText(PaneText(FormatForDisplay(zelq.m_strNotation)));
-    m_pNotationPane->setWindowTitle(QString::asprintf("Vantrel - Place Notation - %s %d",
-                                                      braid.MethodName().c_str(), braid.Bells()));
+    const QString method = QString::asprintf("%s %d", braid.MethodName().c_str(), braid.Bells());
+    m_pNotationPane->SetTitle(QStringLiteral("Vantrel - Place Notation - ") + method,
+                              method + QStringLiteral(" - Place Notation"));
 }
 
 std::string CMainFrame::FormatForDisplay(std::string text) {

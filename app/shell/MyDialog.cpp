@@ -2,9 +2,19 @@
 
 #include "shell/CommandIds.h"
 
+#include <QFontMetrics>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleBarGuess = 20; // a title bar's height before the frame is known
+constexpr int kTitleButtons = 4;   // icon, iconify, maximize, close
+
+} // namespace
 
 CMyDialog::CMyDialog(QWidget* owner, const QString& title)
     : QDialog(owner, Qt::Tool), m_pEdit(new QPlainTextEdit(this)) {
@@ -17,6 +27,32 @@ CMyDialog::CMyDialog(QWidget* owner, const QString& title)
 
 void CMyDialog::SetText(const QString& text) {
     m_pEdit->setPlainText(text);
+}
+
+void CMyDialog::SetTitle(const QString& full, const QString& narrow) {
+    m_strFullTitle = full;
+    m_strNarrowTitle = narrow;
+    FitTitle();
+}
+
+int CMyDialog::TitleRoom() const {
+    // The window manager's title font is not known here: the pane's own, bold, is about as
+    // wide or wider. The title bar shares its width with the frame's buttons (an icon,
+    // iconify, maximize and close), each about as wide as the bar is high.
+    const int barHeight = std::max(FrameMargins().top(), kTitleBarGuess);
+    return std::max(width() - kTitleButtons * barHeight, 0);
+}
+
+void CMyDialog::FitTitle() {
+    if (m_strFullTitle.isEmpty())
+        return;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int room = TitleRoom();
+    setWindowTitle(metrics.horizontalAdvance(m_strFullTitle) <= room
+                       ? m_strFullTitle
+                       : metrics.elidedText(m_strNarrowTitle, Qt::ElideRight, room));
 }
 
 QMargins CMyDialog::FrameMargins() const {
@@ -51,4 +87,6 @@ void CMyDialog::moveEvent(QMoveEvent* event) {
 void CMyDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     m_pEdit->setGeometry(0, 0, event->size().width(), event->size().height());
+    if (event->size().width() != event->oldSize().width())
+        FitTitle();
 }

@@ -15,6 +15,7 @@ void CBellMixer::Restart(const StrikeTiming& timing) {
     m_nBlows = 0;
     for (CBellVoice& voice : m_voices)
         voice.Silence();
+    m_limiter.Reset(timing.sampleRate);
 }
 
 bool CBellMixer::PushRow(const int* bells, int count) {
@@ -72,6 +73,7 @@ void CBellMixer::SkipTo(std::int64_t position) {
     }
     for (CBellVoice& voice : m_voices)
         voice.Silence();
+    m_limiter.Reset(m_timing.sampleRate); // silence again: the next strike starts at unity
     m_nPosition = position;
 }
 
@@ -97,6 +99,7 @@ void CBellMixer::Render(float* out, int frames) {
         MixVoices(out + done, span);
         done += span;
     }
+    m_limiter.Process(out, std::max(frames, 0));
     m_nPosition += std::max(frames, 0);
 }
 

@@ -8,12 +8,13 @@
 //   CBellMixer mixer;
 //   mixer.Restart(MakeStrikeTiming(180, 1, 6));
 //   mixer.PushRow(rounds, 6);        // row 0
-//   mixer.Render(block, 512);        // mono samples, -1 … 1
+//   mixer.Render(block, 512);        // mono samples, within ±CPeakLimiter::kCeiling
 //
 // A row that has not come by the time its first blow is due is struck as soon as it comes,
 // late; the rows after it keep their own times.
 
 #include "sound/BellVoice.h"
+#include "sound/PeakLimiter.h"
 #include "sound/StrikeTiming.h"
 
 #include <array>
@@ -34,7 +35,8 @@ public:
     // past the 33rd are not struck. False, and nothing kept, when kRowCapacity rows wait.
     bool PushRow(const int* bells, int count);
 
-    // The next `frames` samples, written (not added) to `out`.
+    // The next `frames` samples, written (not added) to `out`: the ringing bells mixed and
+    // kept below full scale by the limiter, however many sound at once.
     void Render(float* out, int frames);
 
     // On to sample `position` without sounding, as if rendered while nobody listened: the
@@ -63,6 +65,7 @@ private:
     StrikeTiming m_timing;                // when the blows fall
     std::array<Row, kRowCapacity> m_rows; // row r at r % kRowCapacity
     std::array<CBellVoice, kVoices> m_voices;
+    CPeakLimiter m_limiter;         // the mix's level, held below full scale
     std::int64_t m_nRowsPushed = 0; // rows handed in since Restart
     std::int64_t m_nNextRow = 0;    // the row of the next blow
     int m_nNextPlace = 0;           // its place in that row

@@ -83,7 +83,7 @@ private slots:
     void viewCheckMarks_followTheWindowsAfterTheKeys_data();
     void viewCheckMarks_followTheWindowsAfterTheKeys();
     void viewCommands_toggleOnlyOutsideFullScreen();
-    void aboutBox_showsIconVersionAndDefaultOk();
+    void aboutBox_showsIconVersionLicenceAndDefaultOk();
     void helpUrl_data();
     void helpUrl();
     void onlineHelp_opensTheSitePageOrTheGuide();
@@ -330,7 +330,7 @@ void CommandsTest::viewCommands_toggleOnlyOutsideFullScreen() {
     QVERIFY(!m_frame->IsFullScreen());
 }
 
-void CommandsTest::aboutBox_showsIconVersionAndDefaultOk() {
+void CommandsTest::aboutBox_showsIconVersionLicenceAndDefaultOk() {
     QVERIFY(Start());
     bool checked = false;
     QTimer::singleShot(0, this, [&checked] {
@@ -346,6 +346,13 @@ void CommandsTest::aboutBox_showsIconVersionAndDefaultOk() {
             icon = icon || !label->pixmap().isNull();
         }
         QVERIFY(texts.contains(QStringLiteral("Vantrel Version 1.6")));
+        // The licence of LICENSE, whole and readable in the box.
+        auto* licence = about->findChild<QLabel*>(QStringLiteral("licence"));
+        QVERIFY(licence);
+        QVERIFY(licence->text().contains(
+            QStringLiteral("GNU General Public License, version 3 or later")));
+        QVERIFY(about->rect().contains(licence->geometry()));
+        QVERIFY(licence->heightForWidth(licence->width()) <= licence->height());
         QVERIFY(icon);
         auto* ok = about->findChild<QPushButton*>(QStringLiteral("1"));
         QVERIFY(ok);

@@ -4,11 +4,15 @@
 #include "tests/braid/BraidFixture.h"
 #include "tests/support/ReadLines.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #ifndef VANTREL_TEST_DATA
 #error "VANTREL_TEST_DATA must name the tests/data directory"
+#endif
+#ifndef VANTREL_METHODS
+#error "VANTREL_METHODS must name the bundled methods' directory"
 #endif
 
 namespace {
@@ -144,10 +148,16 @@ TEST_F(BraidFollow, theSettingIsReadWhenTheModelIsMadeAndKeptToTheStage) {
 // --- Place bells ----------------------------------------------------------------------------
 
 struct PlaceBellCase {
-    const char* method;              // in tests/data/methods
+    const char* method;              // in tests/data/methods, else among the bundled methods
+    int stage;                       // bells rung
     int bell;                        // from 1
     std::vector<std::string> places; // lead by lead through the plain course
 };
+
+std::string MethodPath(const std::string& name) {
+    const std::string test = kData + "/methods/" + name;
+    return std::filesystem::exists(test) ? test : std::string(VANTREL_METHODS) + "/" + name;
+}
 
 class PlaceBells : public BraidFixture, public testing::WithParamInterface<PlaceBellCase> {};
 
@@ -158,7 +168,7 @@ TEST_P(PlaceBells, eachLeadOfThePlainCourseNamesItsPlaceBell) {
     const PlaceBellCase& c = GetParam();
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 96, 40));
-    ASSERT_TRUE(braid.RebuildFromFile(kData + "/methods/" + c.method, 8));
+    ASSERT_TRUE(braid.RebuildFromFile(MethodPath(c.method), c.stage));
     CFollowSet set;
     set.Add(c.bell - 1);
     braid.SetFollowed(set);
@@ -171,20 +181,32 @@ TEST_P(PlaceBells, eachLeadOfThePlainCourseNamesItsPlaceBell) {
             places.push_back(braid.PlaceBellsText());
     }
     std::vector<std::string> expected;
-    for (const std::string& place : c.places)
-        expected.push_back("Bell " + std::to_string(c.bell) + ": " + place + " place bell");
+    for (const std::string& place : c.places) {
+        // "4ths" names a place bell; "leads" and "hunt bell" stand as they are.
+        const bool ordinal = place[0] >= '0' && place[0] <= '9';
+        expected.push_back("Bell " + std::to_string(c.bell) + ": " + place +
+                           (ordinal ? " place bell" : ""));
+    }
     EXPECT_EQ(places, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PlainCourses, PlaceBells,
     testing::ValuesIn(std::vector<PlaceBellCase>{
-        {"plain-bob.zelq", 2, {"2nds", "4ths", "6ths", "8ths", "7ths", "5ths", "3rds"}},
-        {"plain-bob.zelq", 5, {"5ths", "3rds", "2nds", "4ths", "6ths", "8ths", "7ths"}},
-        {"plain-bob.zelq", 8, {"8ths", "7ths", "5ths", "3rds", "2nds", "4ths", "6ths"}},
-        {"cambridge-surprise.zelq", 2, {"2nds", "6ths", "7ths", "3rds", "4ths", "8ths", "5ths"}},
-        {"cambridge-surprise.zelq", 5, {"5ths", "2nds", "6ths", "7ths", "3rds", "4ths", "8ths"}},
-        {"cambridge-surprise.zelq", 7, {"7ths", "3rds", "4ths", "8ths", "5ths", "2nds", "6ths"}},
+        {"plain-bob.zelq", 8, 2, {"2nds", "4ths", "6ths", "8ths", "7ths", "5ths", "3rds"}},
+        {"plain-bob.zelq", 8, 5, {"5ths", "3rds", "2nds", "4ths", "6ths", "8ths", "7ths"}},
+        {"plain-bob.zelq", 8, 8, {"8ths", "7ths", "5ths", "3rds", "2nds", "4ths", "6ths"}},
+        {"cambridge-surprise.zelq", 8, 2, {"2nds", "6ths", "7ths", "3rds", "4ths", "8ths", "5ths"}},
+        {"cambridge-surprise.zelq", 8, 5, {"5ths", "2nds", "6ths", "7ths", "3rds", "4ths", "8ths"}},
+        {"cambridge-surprise.zelq", 8, 7, {"7ths", "3rds", "4ths", "8ths", "5ths", "2nds", "6ths"}},
+        // The treble hunts: never "1sts place bell".
+        {"plain-bob.zelq", 8, 1, std::vector<std::string>(7, "hunt bell")},
+        {"cambridge-surprise.zelq", 8, 1, std::vector<std::string>(7, "hunt bell")},
+        // Grandsire has two hunt bells, the treble and the 2.
+        {"grandsire.zelq", 7, 2, std::vector<std::string>(7, "hunt bell")},
+        // Stedman has no hunt bell: each bell in turn starts a lead in 1st place, and leads.
+        {"stedman.zelq", 7, 1, {"leads", "7ths", "4ths", "3rds", "2nds", "5ths", "6ths"}},
+        {"stedman.zelq", 7, 3, {"3rds", "2nds", "5ths", "6ths", "leads", "7ths", "4ths"}},
     }));
 
 TEST_F(BraidFollow, placeBellsOfSeveralBellsAndBeforeTheFirstChange) {

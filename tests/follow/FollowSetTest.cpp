@@ -146,8 +146,12 @@ INSTANTIATE_TEST_SUITE_P(PlaceBell, Ordinals,
                          }));
 
 TEST(PlaceBell, fieldTextCountsBellAndPositionFromOne) {
-    EXPECT_EQ(PlaceBellText(4, 2), "Bell 5: 3rds place bell");
-    EXPECT_EQ(PlaceBellText(11, 11), "Bell 12: 12ths place bell");
+    EXPECT_EQ(PlaceBellText(4, 2, LeadWork::Works), "Bell 5: 3rds place bell");
+    EXPECT_EQ(PlaceBellText(11, 11, LeadWork::Works), "Bell 12: 12ths place bell");
+    // A working bell in 1st place leads; a hunt bell is the hunt bell wherever it starts.
+    EXPECT_EQ(PlaceBellText(2, 0, LeadWork::Works), "Bell 3: leads");
+    EXPECT_EQ(PlaceBellText(0, 0, LeadWork::Hunts), "Bell 1: hunt bell");
+    EXPECT_EQ(PlaceBellText(1, 1, LeadWork::Hunts), "Bell 2: hunt bell");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,20 @@ TEST(HeadlessFollow, aBellTheStageLacksIsLeftOut) {
     const std::string out = RunVantrel({"--rows", kData + "/methods/plain-bob-minor.zelq",
                                         "--stage", "6", "--follow", "9,3", "--changes", "1"});
     EXPECT_EQ(out, "12[3]456\nLead 1: Bell 3: 3rds place bell\n214[3]65\n");
+}
+
+// The treble of Plain Bob hunts: it is the hunt bell at every lead, not "1sts place bell".
+TEST(HeadlessFollow, theTrebleIsNamedAsTheHuntBell) {
+    const std::string out = RunVantrel({"--rows", kData + "/methods/plain-bob-minor.zelq",
+                                        "--stage", "6", "--follow", "1,2", "--changes", "13"});
+    std::vector<std::string> leads;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("Lead "))
+            leads.push_back(line);
+    EXPECT_EQ(leads,
+              (std::vector<std::string>{"Lead 1: Bell 1: hunt bell, Bell 2: 2nds place bell",
+                                        "Lead 2: Bell 1: hunt bell, Bell 2: 4ths place bell"}));
 }
 
 // --export-png --follow 2 --rule-off for one lead of Plain Bob Minor at zoom 4: every pixel is

@@ -33,6 +33,7 @@ private slots:
     void menusAreAddedBesideTheOthers();
     void ctrlFOpensTheDialogAndTypingFindsWithoutPausing();
     void filtersNarrowTheResults();
+    void columnsShowWholeLeadHeadsOfManyBells();
     void enterRingsTheMethodFromItsFileOnce();
     void methodWiderThanTheWindowIsExplainedNotRung();
     void importingReplacesTheLibraryTheDialogShows();
@@ -118,6 +119,36 @@ void FindMethodDlgTest::filtersNarrowTheResults() {
     dialog->StageFilter().setCurrentIndex(0);
     QCOMPARE(dialog->Model().rowCount(), 1);
     QCOMPARE(dialog->Model().Method(0)->title, QStringLiteral("Grandsire Doubles"));
+}
+
+// Lead heads of sixteen bells and more ("108T6B4D2C3A5E79") are shown whole, as are the longest
+// classes and numbers: every column but the title is as wide as its cells need, whichever
+// stage the search shows.
+void FindMethodDlgTest::columnsShowWholeLeadHeadsOfManyBells() {
+    const QString index = library::IndexPath();
+    QVERIFY(QFile::copy(index, index + ".kept"));
+    const QString whole = m_data.filePath(QStringLiteral("whole.xml"));
+    QVERIFY(fixture::WriteCouncilXml(fixture::ReadTsv(fixture::kTsv), whole));
+    CFindMethodDlg* dialog = OpenDialog();
+    QVERIFY(dialog != nullptr);
+    const library::ImportResult imported = m_frame->ImportLibraryFile(whole);
+    QVERIFY2(imported.ok, qPrintable(imported.message));
+    const QAbstractItemView& results = dialog->Results(); // its size hints are public
+    for (const int stage : {8, 14, 16, 22}) {
+        dialog->StageFilter().setCurrentIndex(dialog->StageFilter().findData(stage));
+        QVERIFY(dialog->Model().rowCount() > 0);
+        QCOMPARE(dialog->Model().Method(0)->leadHead.size(), stage);
+        for (int column = library::LibraryResultsModel::kStage;
+             column < library::LibraryResultsModel::kColumns; ++column)
+            QVERIFY2(results.sizeHintForColumn(column) <= dialog->Results().columnWidth(column),
+                     qPrintable(QStringLiteral("stage %1, column %2: %3 wide for text of %4")
+                                    .arg(stage)
+                                    .arg(column)
+                                    .arg(dialog->Results().columnWidth(column))
+                                    .arg(results.sizeHintForColumn(column))));
+    }
+    QFile::remove(index);
+    QVERIFY(QFile::rename(index + ".kept", index));
 }
 
 void FindMethodDlgTest::enterRingsTheMethodFromItsFileOnce() {

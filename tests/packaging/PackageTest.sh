@@ -36,7 +36,10 @@ field() {
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
-[[ "$(field Homepage)" =~ ^https:// ]] || fail "Homepage: $(field Homepage)"
+# A homepage only when one is named at configure time, and never a placeholder.
+homepage=$(field Homepage)
+[ -z "$homepage" ] || [[ "$homepage" =~ ^https:// && ! "$homepage" =~ \.example(\.|/|$) ]] ||
+    fail "Homepage: $homepage"
 [ -n "$(field Description)" ] || fail "no Description"
 grep -q '^ [A-Za-z]' <<<"$control" || fail "the Description has no extended text"
 # "libc6 (>= 2.35), libqt6core6 (>= 6.4.0)" → one package name a line
@@ -51,6 +54,21 @@ for script in preinst postinst prerm postrm; do
         fail "the package has a $script script; the ldconfig trigger needs none"
     fi
 done
+
+# The licence: LICENSE's GPL-3.0-or-later, named in Debian's copyright format.
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$source/LICENSE" &&
+    grep -q 'Version 3, 29 June 2007' "$source/LICENSE" || fail "LICENSE is not the GNU GPL 3"
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vantrel/copyright)
+format=https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+grep -qx "Format: $format" <<<"$copyright" ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3.0-or-later' <<<"$copyright" ||
+    fail "the copyright file names no GPL-3.0-or-later"
+grep -q '/usr/share/common-licenses/GPL-3' <<<"$copyright" ||
+    fail "the copyright file does not say where the licence's text is"
+if grep -qi 'all rights reserved\|not yet chosen' <<<"$copyright"; then
+    fail "the copyright file still withholds the rights the licence grants"
+fi
 
 # Contents: every file owned by root, all under /usr, and what an install needs.
 listing=$(dpkg-deb -c "$deb")
@@ -101,8 +119,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 for program in vantrel zelq zelq-test tintrax; do
     printed=$("$usr/bin/$program" --version | head -n 1) || fail "$program --version failed"
-    number=${printed#"$program "}
-    [ "$printed" = "$program $number" ] && [[ "$version." == "$number."* ]] ||
+    [ "$printed" = "$program $version" ] ||
         fail "$program --version printed '$printed', not the version $version"
     bash "$here/ManPageOptions.sh" "$usr/share/man/man1/$program.1.gz" "$usr/bin/$program"
 done

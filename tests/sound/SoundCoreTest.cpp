@@ -2,18 +2,21 @@
 // and without allocating, the braid's pace from a fake clock, and the WAV format.
 #include "sound/BellMixer.h"
 #include "sound/BellTuning.h"
+#include "sound/PeakLimiter.h"
 #include "sound/StrikePacing.h"
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <numbers>
 #include <vector>
 
 // Every allocation of the program is counted, so a test can show that a stretch of code made
@@ -225,6 +228,91 @@ TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
     EXPECT_GT(peaks[0], 0.1f);
     EXPECT_LE(peaks[0], 1.0f);
     EXPECT_NEAR(peaks[1], peaks[0] / 4, 1e-4);
+}
+
+// Plain hunt on `stage` bells from rounds, `changes` changes: every bell moves every change, so
+// the blows of a row come from bells all over the range.
+std::vector<std::vector<int>> PlainHunt(int stage, int changes) {
+    std::vector<int> row(static_cast<std::size_t>(stage));
+    for (int k = 0; k < stage; ++k)
+        row[static_cast<std::size_t>(k)] = k;
+    std::vector<std::vector<int>> rows{row};
+    for (int c = 0; c < changes; ++c) {
+        for (int i = c % 2; i + 1 < stage; i += 2)
+            std::swap(row[static_cast<std::size_t>(i)], row[static_cast<std::size_t>(i + 1)]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Samples the WAV writer would write at full scale (±32,767).
+int FullScaleSamples(const std::vector<float>& samples) {
+    int count = 0;
+    for (const float s : samples)
+        count += std::lround(std::min(std::abs(s), 1.0f) * 32767.0f) >= 32767 ? 1 : 0;
+    return count;
+}
+
+// On many bells at a fast pace dozens of voices ring at once: their sum must still stay below
+// full scale, with no sample clipped.
+TEST(BellMixer, manyBellsAtAFastPaceNeverReachFullScale) {
+    const struct {
+        int stage;
+        int pealMinutes;
+    } cases[] = {{33, 60}, {50, 60}, {33, 10}, {50, 10}};
+    for (const auto& c : cases) {
+        const StrikeTiming timing = MakeStrikeTiming(c.pealMinutes, 1, c.stage);
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        constexpr int kChanges = 6;
+        for (const std::vector<int>& row : PlainHunt(c.stage, kChanges))
+            ASSERT_TRUE(mixer.PushRow(row.data(), static_cast<int>(row.size())));
+        const std::int64_t length = StrikeSample(timing, kChanges, 0) + kSampleRate;
+        const std::vector<float> out = RenderAll(mixer, length, 1024);
+        float peak = 0;
+        for (const float s : out)
+            peak = std::max(peak, std::abs(s));
+        EXPECT_EQ(FullScaleSamples(out), 0) << c.stage << " bells at " << c.pealMinutes << " min";
+        EXPECT_LE(peak, CPeakLimiter::kCeiling) << c.stage << " bells";
+        EXPECT_GT(peak, 0.5f) << c.stage << " bells: still heard at a good level";
+    }
+}
+
+// A mix below the threshold passes sample for sample, so a few bells at a normal pace sound as
+// struck; a mix three times full scale comes out below the ceiling, smoothly, and the gain
+// comes back once the loud part is over.
+TEST(PeakLimiter, quietPassesUntouchedLoudIsHeldBelowTheCeiling) {
+    CPeakLimiter limiter;
+    limiter.Reset(kSampleRate);
+    std::vector<float> quiet(static_cast<std::size_t>(kSampleRate / 10));
+    for (std::size_t i = 0; i < quiet.size(); ++i)
+        quiet[i] = 0.65f * static_cast<float>(
+                               std::sin(2 * std::numbers::pi * 440.0 * double(i) / kSampleRate));
+    std::vector<float> limited = quiet;
+    limiter.Process(limited.data(), static_cast<int>(limited.size()));
+    EXPECT_EQ(limited, quiet);
+
+    std::vector<float> loud(static_cast<std::size_t>(kSampleRate / 2));
+    for (std::size_t i = 0; i < loud.size(); ++i)
+        loud[i] = 3.0f * static_cast<float>(
+                             std::sin(2 * std::numbers::pi * 440.0 * double(i) / kSampleRate));
+    limiter.Process(loud.data(), static_cast<int>(loud.size()));
+    float peak = 0, lastPeak = 0;
+    for (std::size_t i = 0; i < loud.size(); ++i) {
+        peak = std::max(peak, std::abs(loud[i]));
+        if (i >= loud.size() - 1000)
+            lastPeak = std::max(lastPeak, std::abs(loud[i]));
+        if (i > 0) {
+            ASSERT_LT(std::abs(loud[i] - loud[i - 1]), 0.2f) << "a jump at " << i;
+        }
+    }
+    EXPECT_LE(peak, CPeakLimiter::kCeiling);
+    EXPECT_NEAR(lastPeak, CPeakLimiter::kThreshold, 0.02); // settled at the threshold
+    EXPECT_LT(limiter.Gain(), 0.25f);
+
+    std::vector<float> after(static_cast<std::size_t>(kSampleRate * 3), 0.0f);
+    limiter.Process(after.data(), static_cast<int>(after.size()));
+    EXPECT_GT(limiter.Gain(), 0.99f); // back to unity after the release
 }
 
 // --- The braid's pace from the bells' clock ---

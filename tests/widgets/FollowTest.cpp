@@ -169,6 +169,14 @@ void FollowTest::placeBellFieldNamesTheFirstFollowedBell() {
     m_frame->FollowBell(4, false); // bell 2 is the first followed now
     m_frame->OnFrameAt(0);
     QVERIFY(m_frame->PlaceBellFieldText().startsWith("Bell 2: "));
+    // In 1st place a working bell leads: never "1sts place bell".
+    m_frame->FollowBell(1, false);
+    m_frame->FollowBell(0, false);
+    m_frame->OnFrameAt(0);
+    const int treble = Braid().LeadStartPosition(0);
+    QVERIFY(treble == 0 || treble == 1);
+    QCOMPARE(m_frame->PlaceBellFieldText(),
+             QString(treble == 0 ? "Bell 1: leads" : "Bell 1: 2nds place bell"));
 }
 
 void FollowTest::followedBellsAreKeptAcrossStarts() {

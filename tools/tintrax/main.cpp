@@ -1,4 +1,5 @@
 // tintrax: the colour tool that Vantrel starts from Tools ▸ Colour Adjustment.
+#include "VantrelVersion.h"
 #include "tools/tintrax/ColourWindow.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tintrax %s\n", TINTRAX_VERSION);
+            std::printf("tintrax %s\n", VANTREL_VERSION_FULL);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {

@@ -1,5 +1,6 @@
 // zelq-test: the workbench for writing and checking Zelq methods. `zelq-test FILE` opens FILE;
 // the argument "tp", which Vantrel's Tools menu passes, is accepted and ignored.
+#include "VantrelVersion.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
 #include "shell/config/ConfigKeys.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     // Before any window: the install check asks without a display.
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--version") == 0) {
-            std::printf("zelq-test %s\n", ZELQ_TEST_VERSION);
+            std::printf("zelq-test %s\n", VANTREL_VERSION_FULL);
             return 0;
         }
         if (std::strcmp(argv[k], "--help") == 0) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelq Test"));
-    QApplication::setApplicationVersion(QStringLiteral(ZELQ_TEST_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION_FULL));
     const QStringList arguments = QApplication::arguments().mid(1);
     StartAsVantrelWould();
     CZelqTestWindow window;

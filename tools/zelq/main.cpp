@@ -1,6 +1,7 @@
 // zelq: runs a Zelq method file through libzelq.so and prints its place notation, or
 // evaluates one expression.
 
+#include "VantrelVersion.h"
 #include "common/MethodFile.h"
 #include "common/MethodLimits.h"
 #include "notation/convert/NotationToZelq.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         std::cout << zelqtool::Usage();
         return kExitOk;
     case zelqtool::Options::Mode::Version:
-        std::cout << "zelq " ZELQ_TOOL_VERSION "\n";
+        std::cout << "zelq " VANTREL_VERSION_FULL "\n";
         return kExitOk;
     case zelqtool::Options::Mode::Eval:
         return Evaluate(*options);

@@ -22,6 +22,12 @@ std::string OrdinalPlace(int position) {
     return std::to_string(position) + suffix;
 }
 
-std::string PlaceBellText(int bell, int position) {
-    return "Bell " + std::to_string(bell + 1) + ": " + OrdinalPlace(position + 1) + " place bell";
+std::string PlaceBellText(int bell, int position, LeadWork work) {
+    const std::string name = "Bell " + std::to_string(bell + 1) + ": ";
+    if (work == LeadWork::Hunts)
+        return name + "hunt bell";
+    // Ringers say the bell in 1st place leads; "1sts place bell" is no ringer's word.
+    if (position == 0)
+        return name + "leads";
+    return name + OrdinalPlace(position + 1) + " place bell";
 }

@@ -269,51 +269,64 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     return options;
 }
 
-std::string UsageText() {
-    return "Usage:\n"
-           "  vantrel                  animate methods in a window\n"
-           "  vantrel FILE...          the same, with the method files FILE added to the method\n"
-           "                           list as if dropped on the window; a single file is shown\n"
-           "                           at once (\"--\" before a FILE that starts with \"-\")\n"
-           "  vantrel --rows FILE [--stage N] [--changes K]\n"
-           "        print rounds, then the row after each change of the method in FILE, rung\n"
-           "        on N bells (default 8, lowered as the method's header requires); K changes,\n"
-           "        or until the bells come round (at most 100000)\n"
-           "  vantrel --export-png OUT.png [--method FILE] [--width W] [--height H] [--changes K]\n"
-           "        draw the braid as the window would show it after K changes (default: enough\n"
-           "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
-           "        settings, and write it as a PNG picture; without --method the method is None\n"
-           "  --follow BELL[,BELL...]  with --rows or --export-png: follow up to four bells,\n"
-           "        marked [in brackets] in the rows and drawn in the follow colours, and print\n"
-           "        their place bells at the start of each lead (\"Lead 2: Bell 2: 4ths place\n"
-           "        bell\"); bells the stage lacks are left out\n"
-           "  --rule-off               with --rows or --export-png: a line under each lead end\n"
-           "  vantrel --export-wav OUT.wav --method FILE [--stage N] [--changes K]\n"
-           "                          [--peal-speed M] [--handstroke-gap G]\n"
-           "        write the bells striking rounds and K changes of the method (default: until\n"
-           "        the bells come round, at most 5040) as 16-bit PCM, struck as the window's\n"
-           "        View > Sound strikes them: M minutes for 5040 changes on eight bells\n"
-           "        (default 180), G blows of gap before each handstroke (0 to 2, default 1);\n"
-           "        rows of more than 33 bells are struck as 33; at most 10 hours of sound\n"
-           "  --force                  with --export-png or --export-wav: write over OUT even\n"
-           "        when it is the method file read or a method file of the method list\n"
-           "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
-           "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
-           "  that name exists\n"
-           "  vantrel --prove FILE [--rows]\n"
-           "        ring the touch in FILE (a .touch file) from rounds and print its length,\n"
-           "        last row and proof (\"true\", \"true, not round\" or \"false: row K (ROW)\n"
-           "        repeats row J\"); --rows prints every row first, a call's row followed by a\n"
-           "        tab and the call (\"-\" bob, \"s\" single, with its calling position).\n"
-           "        Exit status 0 true and round, 1 false or not round, 2 an unreadable file or\n"
-           "        an error in it\n"
-           "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
-           "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
-           "        a method's plain course\n"
-           "  vantrel --post ID        send a window message (0x8001 rebuilds the braid) to the\n"
-           "                           running program\n"
-           "  vantrel --help           show this text\n"
-           "  vantrel --version        show the version and the modes\n";
+std::vector<cmdline::UsageEntry> UsageEntries() {
+    return {
+        {"window (default, also with method files)",
+         "  vantrel                  animate methods in a window\n"
+         "  vantrel FILE...          the same, with the method files FILE added to the method\n"
+         "                           list as if dropped on the window; a single file is shown\n"
+         "                           at once (\"--\" before a FILE that starts with \"-\")\n"},
+        {"--rows",
+         "  vantrel --rows FILE [--stage N] [--changes K]\n"
+         "        print rounds, then the row after each change of the method in FILE, rung\n"
+         "        on N bells (default 8, lowered as the method's header requires); K changes,\n"
+         "        or until the bells come round (at most 100000)\n"},
+        {"--export-png",
+         "  vantrel --export-png OUT.png [--method FILE] [--width W] [--height H] [--changes K]\n"
+         "        draw the braid as the window would show it after K changes (default: enough\n"
+         "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
+         "        settings, and write it as a PNG picture; without --method the method is None\n"},
+        {"",
+         "  --follow BELL[,BELL...]  with --rows or --export-png: follow up to four bells,\n"
+         "        marked [in brackets] in the rows and drawn in the follow colours, and print\n"
+         "        their place bells at the start of each lead (\"Lead 2: Bell 2: 4ths place\n"
+         "        bell\"); bells the stage lacks are left out\n"
+         "  --rule-off               with --rows or --export-png: a line under each lead end\n"},
+        {"--export-wav",
+         "  vantrel --export-wav OUT.wav --method FILE [--stage N] [--changes K]\n"
+         "                          [--peal-speed M] [--handstroke-gap G]\n"
+         "        write the bells striking rounds and K changes of the method (default: until\n"
+         "        the bells come round, at most 5040) as 16-bit PCM, struck as the window's\n"
+         "        View > Sound strikes them: M minutes for 5040 changes on eight bells\n"
+         "        (default 180), G blows of gap before each handstroke (0 to 2, default 1);\n"
+         "        rows of more than 33 bells are struck as 33; at most 10 hours of sound\n"},
+        {"", "  --force                  with --export-png or --export-wav: write over OUT even\n"
+             "        when it is the method file read or a method file of the method list\n"
+             "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
+             "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
+             "  that name exists\n"},
+        {"--prove",
+         "  vantrel --prove FILE [--rows]\n"
+         "        ring the touch in FILE (a .touch file) from rounds and print its length,\n"
+         "        last row and proof (\"true\", \"true, not round\" or \"false: row K (ROW)\n"
+         "        repeats row J\"); --rows prints every row first, a call's row followed by a\n"
+         "        tab and the call (\"-\" bob, \"s\" single, with its calling position).\n"
+         "        Exit status 0 true and round, 1 false or not round, 2 an unreadable file or\n"
+         "        an error in it\n"},
+        {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
+             "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
+             "        a method's plain course\n"},
+    };
+}
+
+std::vector<cmdline::UsageEntry> ProgramUsageEntries() {
+    return {
+        {"--post",
+         "  vantrel --post ID        send a window message (0x8001 rebuilds the braid) to the\n"
+         "                           running program\n"},
+        {"--help", "  vantrel --help           show this text\n"},
+        {"--version", "  vantrel --version        show the version and the modes\n"},
+    };
 }
 
 } // namespace headless

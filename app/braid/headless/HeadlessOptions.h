@@ -2,6 +2,7 @@
 
 // The command line of the headless modes, checked and with its defaults filled in.
 
+#include "common/CommandLine.h"
 #include "sound/StrikeTiming.h"
 
 #include <cstdint>
@@ -47,7 +48,11 @@ struct Options {
 //   {"--rows"} → error "--rows needs a value"
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
 
-// The usage text printed by --help.
-std::string UsageText();
+// The window and the modes of this file, each with its lines of --help and the options that
+// go with them.
+std::vector<cmdline::UsageEntry> UsageEntries();
+
+// The modes that work on the program itself, last in --help: --post, --help and --version.
+std::vector<cmdline::UsageEntry> ProgramUsageEntries();
 
 } // namespace headless

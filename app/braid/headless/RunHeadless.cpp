@@ -9,9 +9,21 @@
 #include <string>
 #include <vector>
 
-#ifndef VANTREL_VERSION
-#error "VANTREL_VERSION must give the program's version"
-#endif
+#include "VantrelVersion.h"
+
+namespace {
+
+// Every mode of vantrel with its lines of --help, in the order --help prints them: --help and
+// --version both read this one table.
+std::vector<cmdline::UsageEntry> ModeTable() {
+    std::vector<cmdline::UsageEntry> table = headless::UsageEntries();
+    for (const std::vector<cmdline::UsageEntry>& more :
+         {library::LibraryUsageEntries(), headless::ProgramUsageEntries()})
+        table.insert(table.end(), more.begin(), more.end());
+    return table;
+}
+
+} // namespace
 
 std::optional<int> RunHeadless(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + std::max(argc, 0));
@@ -28,13 +40,11 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         platform::SetBeepHandler({});
         return std::nullopt;
     case headless::Mode::Help:
-        std::fputs(headless::UsageText().c_str(), stdout);
-        std::fputs(library::LibraryUsageText().c_str(), stdout);
+        std::fputs(cmdline::UsageText(ModeTable()).c_str(), stdout);
         return 0;
     case headless::Mode::Version:
-        std::printf("vantrel %s\nModes: window (default, also with method files), --rows, "
-                    "--export-png, --export-wav, --prove, --post, --help, --version\n",
-                    VANTREL_VERSION);
+        std::printf("vantrel %s\nModes: %s\n", VANTREL_VERSION_FULL,
+                    cmdline::ModesText(ModeTable()).c_str());
         return 0;
     case headless::Mode::Rows:
         return headless::RunRows(*options);
