@@ -1,5 +1,6 @@
 #include "shell/CMyDialog.h"
 
+#include "platform/ui/OwnedWindow.h"
 #include "shell/CommandIds.h"
 
 #include <QMoveEvent>
@@ -13,6 +14,11 @@ CMyDialog::CMyDialog(QWidget* owner, const QString& title)
     m_pEdit->setReadOnly(true);
     m_pEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setSizeGripEnabled(false);
+}
+
+void CMyDialog::setVisible(bool visible) {
+    if (!platform::ShowAfterOwner(*this, visible))
+        QDialog::setVisible(visible);
 }
 
 void CMyDialog::SetText(const QString& text) {
