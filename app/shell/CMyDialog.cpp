@@ -6,6 +6,7 @@
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QWindow>
 
 CMyDialog::CMyDialog(QWidget* owner, const QString& title)
     : QDialog(owner, Qt::Tool), m_pEdit(new QPlainTextEdit(this)) {
@@ -51,6 +52,21 @@ void CMyDialog::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
     if (!m_frameRect.isEmpty() && FrameMargins() != m_fittedMargins)
         FitFrame();
+}
+
+// The window manager may frame the pane without moving its inside, and then no move tells of
+// it; by the time the pane is first exposed its frame is known, so it is fitted again there.
+void CMyDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+}
+
+bool CMyDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameRect.isEmpty() &&
+        FrameMargins() != m_fittedMargins)
+        FitFrame();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The edit control always fills the pane exactly.

@@ -27,6 +27,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the window's exposure
 
 private:
     QMargins FrameMargins() const; // title bar and borders around the inside, as now known
