@@ -168,6 +168,9 @@ bars_apart() { # bars_apart WIDTH: after sizing the main window to WIDTH
                 fail "at $1 pixels wide, \"$(title "$a")\" and \"$(title "$b")\" overlap: ${frames[$a]} and ${frames[$b]}"
         done
     done
+    # The highest bar, the Method list's, has nothing above it: it stands at its own point.
+    read -r _ t _ _ <<<"${frames[$(window_named "Vantrel - Method and Zoom")]}"
+    [ "$t" = 100 ] || fail "at $1 pixels wide, the Method and Zoom bar's frame stands at y $t, not 100"
     echo "at $1 pixels wide: ${#bars[@]} floating bars apart"
 }
 main_width=$(xwininfo -id "$main" | awk '/Width:/ {print $NF}')

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <vector>
 
@@ -73,6 +74,14 @@ protected:
             StackHosts(*parentWidget());
     }
 
+    // Nor does every window manager move the inside when it adds the frame, so no move may
+    // tell of it; by the first exposure the frame is known.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+    }
+
     // A window manager may give the window a close box whatever it is asked for. Closing it
     // hides the bar, as the View command does, so that the command shows it again.
     void closeEvent(QCloseEvent* event) override {
@@ -81,6 +90,9 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose &&
+            FrameMargins() != m_fittedMargins)
+            StackHosts(*parentWidget());
         // ShowToParent and HideToParent mark the bar's own show and hide, not its window's.
         if (watched == &m_bar && event->type() == QEvent::ShowToParent)
             show();
