@@ -81,9 +81,12 @@ void CMainFrame::OnMethodListSelEndOk(int index) {
     SelectMethod(index);
     // The list keeps the focus after a choice, and the keys the loop handles still reach it:
     // the next Space would drop the list again. A choice made in the dropped list hands the
-    // focus back to the braid; stepping through the closed list with the arrow keys keeps it.
-    if (m_pMethodList->TakeChosenFromList())
+    // focus back to the braid, and the keys back to the main window when the list floats in a
+    // toolbar window of its own; stepping through the closed list with the arrow keys keeps it.
+    if (m_pMethodList->TakeChosenFromList()) {
         m_wndView->setFocus(Qt::OtherFocusReason);
+        activateWindow();
+    }
 }
 
 void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {

@@ -1,11 +1,13 @@
 #include "shell/MyDialog.h"
 
+#include "platform/ui/OwnedWindow.h"
 #include "shell/CommandIds.h"
 
 #include <QFontMetrics>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -23,6 +25,11 @@ CMyDialog::CMyDialog(QWidget* owner, const QString& title)
     m_pEdit->setReadOnly(true);
     m_pEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setSizeGripEnabled(false);
+}
+
+void CMyDialog::setVisible(bool visible) {
+    if (!platform::ShowAfterOwner(*this, visible))
+        QDialog::setVisible(visible);
 }
 
 void CMyDialog::SetText(const QString& text) {
@@ -81,6 +88,21 @@ void CMyDialog::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
     if (!m_frameRect.isEmpty() && FrameMargins() != m_fittedMargins)
         FitFrame();
+}
+
+// The window manager may frame the pane without moving its inside, and then no move tells of
+// it; by the time the pane is first exposed its frame is known, so it is fitted again there.
+void CMyDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+}
+
+bool CMyDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameRect.isEmpty() &&
+        FrameMargins() != m_fittedMargins)
+        FitFrame();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The edit control always fills the pane exactly.

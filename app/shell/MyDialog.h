@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-// A text pane beside the main window: a tool window owned by it, filled by one multi-line
+// A text pane beside the main window: a utility window transient for it, filled by one multi-line
 // edit control (identifier 1002), read-only unless told otherwise. Closing it only hides it.
 class CMyDialog : public QDialog {
     Q_OBJECT
@@ -27,9 +27,15 @@ public:
     // sized again when the frame becomes known.
     void PlaceFrame(const QRect& frame);
 
+    // Shown before its owner, the pane waits for it (platform::ShowAfterOwner), so that the
+    // window manager keeps it above the owner.
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the window's exposure
 
 private:
     QMargins FrameMargins() const; // title bar and borders around the inside, as now known

@@ -63,12 +63,15 @@ private slots:
     void framesMoveTheBraidEvenlyAtThePace();
     void pauseHoldsThePictureAndResumesWithoutAJump();
     void heightChangeMovesDrawingRowOnly();
+    void heightChangeKeepsThePictureAtTheNewestRow();
     void widthChangeRebuilds();
     void zeroSizeChangesNothing();
 
     void narrowWindowFloatsToolbarsWideOneDocks();
     void methodListDropsAtMost300PixelsAndScrolls();
     void choiceInTheListGivesTheFocusBackToTheBraid();
+    void choiceInTheFloatingListGivesTheKeysBackToTheMainWindow_data();
+    void choiceInTheFloatingListGivesTheKeysBackToTheMainWindow();
     void minimisedWindowFloatsNothing();
     void layoutPanesPlacesPanesBesideTheWindow();
     void layoutBeforeShowingKeepsToScreenOnceFrameIsKnown();
@@ -451,6 +454,33 @@ void MainFrameTest::heightChangeMovesDrawingRowOnly() {
     QCOMPARE(m_frame->View().Surface().Height(), m_frame->View().height());
 }
 
+// Hiding a docked toolbar makes the view taller. The picture stays where the braid draws, at
+// the bottom, and the new space opens above the oldest row: anchored at the top instead, the
+// next rows would be drawn below a white band, apart from the rows they follow.
+void MainFrameTest::heightChangeKeepsThePictureAtTheNewestRow() {
+    AddMethod("Second", "@(\"Second\",2,~,1) 'x' .");
+    m_frame->SelectMethod(m_frame->MethodList().count() - 1);
+    QCOMPARE(Braid().m_strMethod, std::string("Second"));
+    CChildView& view = m_frame->View();
+    for (int change = 0; change < 80; ++change) // more than a screenful
+        m_frame->IdleStep();
+    view.Present();
+    const QImage before = view.grab().toImage();
+
+    PressKey(Qt::Key_F9); // the Options toolbar goes, and the view grows by its height
+    QTRY_VERIFY(view.height() > before.height());
+    const QImage after = view.grab().toImage();
+    const int grown = after.height() - before.height();
+    QCOMPARE(after.copy(0, grown, before.width(), before.height()), before);
+    QImage white(before.width(), grown, after.format());
+    white.fill(Qt::white);
+    QCOMPARE(after.copy(0, 0, before.width(), grown), white);
+
+    PressKey(Qt::Key_F9); // and back: the oldest rows go, the newest stay at the bottom
+    QTRY_COMPARE(view.height(), before.height());
+    QCOMPARE(view.grab().toImage(), before);
+}
+
 void MainFrameTest::widthChangeRebuilds() {
     StepUntilRow(3);
     m_frame->resize(m_frame->width() - 120, m_frame->height());
@@ -513,6 +543,51 @@ void MainFrameTest::choiceInTheListGivesTheFocusBackToTheBraid() {
     QTRY_VERIFY(m_frame->View().hasFocus());
 
     PressKey(Qt::Key_Space); // as the window system delivers it: to the focused widget
+    QVERIFY(m_frame->IsPaused());
+    QTest::qWait(50);
+    QVERIFY(!list.view()->isVisible());
+}
+
+// Floating, the list has a window of its own, and the window system sends the keys to the
+// active window: after a choice that must be the main window again, or the next Space reaches
+// the list and drops it once more instead of pausing.
+void MainFrameTest::choiceInTheFloatingListGivesTheKeysBackToTheMainWindow_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("keys") << false;
+    QTest::newRow("mouse") << true;
+}
+
+void MainFrameTest::choiceInTheFloatingListGivesTheKeysBackToTheMainWindow() {
+    QFETCH(bool, byMouse);
+    AddMethod("Second", "@(\"Second\",2,~,1) 'x' .");
+    AddMethod("Third", "@(\"Third\",2,~,1) 'x' .");
+    CMyToolBar& controls = m_frame->ControlsBar();
+    m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
+    QWidget* host = platform::FloatingHost(controls);
+    QVERIFY(host);
+    QTRY_VERIFY(host->isVisible());
+    host->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), host);
+
+    CMethodList& list = m_frame->MethodList();
+    list.setFocus();
+    list.showPopup();
+    QTRY_VERIFY(list.view()->isVisible());
+    if (byMouse) {
+        const QPoint third = list.view()->visualRect(list.model()->index(2, 0)).center();
+        QTest::mouseMove(list.view()->viewport(), third);
+        QTRY_COMPARE(list.view()->currentIndex().row(), 2);
+        QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, third);
+    } else {
+        QTest::keyClick(list.view(), Qt::Key_Down);
+        QTest::keyClick(list.view(), Qt::Key_Down);
+        QTest::keyClick(list.view(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!list.view()->isVisible());
+    QCOMPARE(Braid().m_strMethod, std::string("Third"));
+    QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
+
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space); // to the active window
     QVERIFY(m_frame->IsPaused());
     QTest::qWait(50);
     QVERIFY(!list.view()->isVisible());

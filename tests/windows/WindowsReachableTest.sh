@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program's windows on a real X server with a window manager that draws frames (openbox),
-# on a screen of the size given: after a click on the braid the panes and every floating
-# toolbar stand above the main window; the panes' frames neither overlap the window, each
-# other nor the screen's edges; and a floating toolbar closed by its frame's close box comes
-# back with F8 and with View > Controls.
+# on a screen of the size given: after a click on the braid, and after each of 20 clicks on the
+# main window's title bar, the panes and every floating toolbar stand above the main window;
+# the panes' frames neither overlap the window, each other nor the screen's edges; a choice in
+# the floating Method list makes the main window active again; narrowed and widened, the main
+# window's floating toolbars never cover one another; and a floating toolbar closed by its
+# frame's close box comes back with F8 and with View > Controls.
 #   xvfb-run -s "-screen 0 1366x768x24" WindowsReachableTest.sh PROGRAM WIDTH HEIGHT
 set -euo pipefail
 program=$1 screen_width=$2 screen_height=$3
@@ -90,6 +92,94 @@ for pair in "$main $source_pane" "$main $notation_pane" "$source_pane $notation_
     set -- $pair
     ! overlap "$1" "$2" || fail "\"$(title "$1")\" and \"$(title "$2")\" overlap"
 done
+
+# --- In front after clicks on the title bar ---
+# The window manager raises the window a click on its title bar lands on; it keeps the window's
+# utility windows above it only if they are linked to it. Half the clicks follow one on the
+# braid, as a user goes from one to the other.
+owned_behind() { # the titles of the panes and floating bars behind the main window, if any
+    local order id seen_main=0
+    order=$(stacking)
+    for id in $order; do
+        if [ "$id" = "$main" ]; then
+            seen_main=1
+        elif [ $seen_main = 1 ]; then
+            continue
+        else
+            case "$(title "$id")" in "Vantrel - "* | Options) echo "$(title "$id")" ;; esac
+        fi
+    done
+}
+read -r left top right bottom < <(frame_of "$main")
+behind=0
+for click in $(seq 1 20); do
+    if [ $((click % 2)) = 0 ]; then
+        xdotool mousemove $((left + 100)) $((bottom - 100)) click 1
+        sleep 0.3
+    fi
+    xdotool mousemove $((left + 100)) $((top + 9)) click 1
+    sleep 0.8 # and no two clicks make a double click, which would maximise the window
+    hidden=$(owned_behind)
+    if [ -n "$hidden" ]; then
+        behind=$((behind + 1))
+        echo "title-bar click $click: behind the main window: $hidden" >&2
+    fi
+done
+[ $behind = 0 ] || fail "$behind of 20 clicks on the title bar hid panes or toolbars"
+
+# --- A choice in the floating Method list gives the keys back to the main window ---
+# The list stands at the left of the Controls bar; its items drop below it.
+choose_method() { # choose_method keys|mouse
+    local l t r b
+    read -r l t r b < <(frame_of "$controls")
+    xdotool mousemove $((l + 150)) $((b - 15)) click 1
+    sleep 0.7
+    if [ "$1" = keys ]; then
+        xdotool key Down Return
+    else
+        xdotool mousemove $((l + 150)) $((b + 30)) sleep 0.3 click 1
+    fi
+    sleep 0.7
+    [ "$(xdotool getactivewindow)" = "$((main))" ] ||
+        fail "after a choice by $1 in the Method list, the main window is not the active one"
+}
+choose_method keys
+choose_method mouse
+
+# --- Floating toolbars never cover one another, however the main window is sized ---
+floating_bars() { # the ids of the floating toolbars shown
+    local id
+    for id in $(stacking); do
+        case "$(title "$id")" in "Vantrel - Status" | "Vantrel - Method and Zoom" | Options) echo "$id" ;; esac
+    done
+}
+size_main() { # size_main WIDTH: the main window's inside WIDTH pixels wide, its height kept
+    xdotool windowsize "$main" "$1" "$(xwininfo -id "$main" | awk '/Height:/ {print $NF}')"
+    sleep 1.5
+}
+bars_apart() { # bars_apart WIDTH: after sizing the main window to WIDTH
+    local bars a b
+    bars=($(floating_bars))
+    for a in "${bars[@]}"; do frames[$a]=$(frame_of "$a"); done
+    for a in "${bars[@]}"; do
+        for b in "${bars[@]}"; do
+            [ "$a" \< "$b" ] || continue
+            ! overlap "$a" "$b" ||
+                fail "at $1 pixels wide, \"$(title "$a")\" and \"$(title "$b")\" overlap: ${frames[$a]} and ${frames[$b]}"
+        done
+    done
+    # The highest bar, the Method list's, has nothing above it: it stands at its own point.
+    read -r _ t _ _ <<<"${frames[$(window_named "Vantrel - Method and Zoom")]}"
+    [ "$t" = 100 ] || fail "at $1 pixels wide, the Method and Zoom bar's frame stands at y $t, not 100"
+    echo "at $1 pixels wide: ${#bars[@]} floating bars apart"
+}
+main_width=$(xwininfo -id "$main" | awk '/Width:/ {print $NF}')
+for width in 500 700 300; do
+    size_main $width
+    bars_apart $width
+done
+size_main "$main_width"
+controls=$(window_named "Vantrel - Method and Zoom")
 
 # --- A floating toolbar closed by its frame comes back ---
 close_controls() {

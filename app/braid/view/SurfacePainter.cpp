@@ -30,8 +30,10 @@ void ResizeKeepingPicture(CDrawingSurface& surface, int width, int height) {
     CDrawingSurface resized(width, height);
     const int rows = std::min(height, surface.Height());
     const int columns = std::min(width, surface.Width());
+    const int from = surface.Height() - rows; // the first row kept
+    const int to = height - rows;             // where it goes
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
-            resized.SetPixelV(x, y, surface.Pixel(x, y));
+            resized.SetPixelV(x, to + y, surface.Pixel(x, from + y));
     surface = std::move(resized);
 }

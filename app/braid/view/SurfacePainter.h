@@ -7,6 +7,8 @@ class QPainter;
 // from the origin down first, then the rows above the origin below them.
 void PaintSurface(QPainter& painter, const CDrawingSurface& surface);
 
-// Resizes `surface` to width × height keeping the picture anchored at the top left, as a
-// window's pixels stay where they are when it is resized; new area is white.
+// Resizes `surface` to width × height keeping the picture anchored at its bottom left, where the
+// braid draws its newest row: a taller surface opens white space above the oldest row, a
+// lower one drops the oldest rows, and the rows drawn next join on below the newest. New
+// columns at the right are white.
 void ResizeKeepingPicture(CDrawingSurface& surface, int width, int height);

@@ -1,5 +1,8 @@
 #include "platform/ui/FloatingToolBar.h"
 
+#include "platform/ui/FloatingLayout.h"
+#include "platform/ui/OwnedWindow.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMainWindow>
@@ -7,14 +10,18 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
-#include <algorithm>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The small window around a floating bar. It shows and hides with the bar.
+void StackHosts(QWidget& owner);
+
+// The small window around a floating bar, a utility window of the main window. It shows and
+// hides with the bar.
 class ToolBarHost : public QWidget {
 public:
     ToolBarHost(QMainWindow& owner, QToolBar& bar)
@@ -30,10 +37,32 @@ public:
     ~ToolBarHost() override { m_bar.removeEventFilter(this); }
 
     // Puts the window's frame at `wanted`, or as near it as keeps the whole frame on the
-    // screen: a bar wider than the space right of its point moves left.
+    // screen and clear of the other floating bars' frames (see StackFloatingFrames).
     void Place(QPoint wanted) {
         m_wanted = wanted;
-        Fit();
+        StackHosts(*parentWidget());
+    }
+
+    QPoint Wanted() const { return m_wanted; }
+
+    // The frame, title bar and borders included. Until the window manager has framed the
+    // window, its owner's frame stands in for its own: both have the same title bar.
+    QSize FrameSize() const {
+        QMargins margins = FrameMargins();
+        if (margins.isNull())
+            margins = MarginsOf(*parentWidget());
+        return sizeHint().grownBy(margins);
+    }
+
+    // Moves the frame's top left to `place`, noting the frame it was worked out for.
+    void MoveFrame(QPoint place) {
+        m_fittedMargins = FrameMargins();
+        move(place); // a window's position is its frame's
+    }
+
+    void setVisible(bool visible) override {
+        if (!ShowAfterOwner(*this, visible))
+            QWidget::setVisible(visible);
     }
 
 protected:
@@ -42,7 +71,15 @@ protected:
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
         if (FrameMargins() != m_fittedMargins)
-            Fit();
+            StackHosts(*parentWidget());
+    }
+
+    // Nor does every window manager move the inside when it adds the frame, so no move may
+    // tell of it; by the first exposure the frame is known.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
     }
 
     // A window manager may give the window a close box whatever it is asked for. Closing it
@@ -53,6 +90,9 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose &&
+            FrameMargins() != m_fittedMargins)
+            StackHosts(*parentWidget());
         // ShowToParent and HideToParent mark the bar's own show and hide, not its window's.
         if (watched == &m_bar && event->type() == QEvent::ShowToParent)
             show();
@@ -62,33 +102,36 @@ protected:
     }
 
 private:
-    QMargins FrameMargins() const {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
+    static QMargins MarginsOf(const QWidget& window) {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
                 outer.right() - inner.right(), outer.bottom() - inner.bottom()};
     }
-
-    void Fit() {
-        m_fittedMargins = FrameMargins();
-        const QSize frame = sizeHint().grownBy(m_fittedMargins);
-        QScreen* shownOn = screen();
-        if (!shownOn) {
-            move(m_wanted);
-            return;
-        }
-        const QRect space = shownOn->availableGeometry();
-        const int x = std::clamp(m_wanted.x(), space.left(),
-                                 std::max(space.left(), space.right() + 1 - frame.width()));
-        const int y = std::clamp(m_wanted.y(), space.top(),
-                                 std::max(space.top(), space.bottom() + 1 - frame.height()));
-        move(x, y); // a window's position is its frame's
-    }
+    QMargins FrameMargins() const { return MarginsOf(*this); }
 
     QToolBar& m_bar;          // the bar it holds
     QPoint m_wanted;          // where its frame should stand
     QMargins m_fittedMargins; // the frame margins the last placing allowed for
 };
+
+// Places every floating bar of `owner` at its point, moved down where it would cover another.
+void StackHosts(QWidget& owner) {
+    std::vector<ToolBarHost*> hosts;
+    for (QObject* child : owner.children())
+        if (auto* host = dynamic_cast<ToolBarHost*>(child))
+            hosts.push_back(host);
+    if (hosts.empty())
+        return;
+    std::vector<FloatingFrame> frames;
+    for (const ToolBarHost* host : hosts)
+        frames.push_back({host->Wanted(), host->FrameSize()});
+    const QScreen* shownOn = hosts.front()->screen();
+    const std::vector<QPoint> places =
+        shownOn ? StackFloatingFrames(frames, shownOn->availableGeometry()) : std::vector<QPoint>{};
+    for (std::size_t i = 0; i < hosts.size(); ++i)
+        hosts[i]->MoveFrame(shownOn ? places[i] : frames[i].fixed);
+}
 
 } // namespace
 
@@ -119,6 +162,7 @@ void DockToolBar(QMainWindow& frame, QToolBar& bar) {
     bar.setMovable(true);
     bar.setVisible(shown);
     delete host;
+    StackHosts(frame); // the others may go back up to their points
 }
 
 } // namespace platform
