@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDrawingSurface;
@@ -78,6 +79,12 @@ public:
 
     // True when every position holds its own bell.
     bool IsRounds() const;
+
+    // Deferred, the rounds beep is not sounded by the walk but kept for TakeRoundsBeep: for a
+    // braid drawn ahead of the bells, whose beep belongs to the moment rounds is heard.
+    void DeferRoundsBeep(bool defer) { m_bDeferBeep = defer; }
+    // True once after a deferred beep came due; cleared by the asking.
+    bool TakeRoundsBeep() { return std::exchange(m_bBeepDue, false); }
 
     int m_nBells = 0;                    // positions in the table; after a load, the stage
     int m_nZoom = 0;                     // band width and change height in pixels, 1 … 20
@@ -154,4 +161,6 @@ private:
     void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
 
     CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
+    bool m_bDeferBeep = false; // the rounds beep waits for TakeRoundsBeep
+    bool m_bBeepDue = false;   // a deferred rounds beep came due
 };
