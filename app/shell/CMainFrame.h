@@ -4,6 +4,7 @@
 #include "library/LibraryIndex.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
+#include "shell/CommandLineFiles.h"
 #include "shell/LibraryCommands.h"
 #include "shell/ToolsAndBus.h"
 #include "shell/config/Registry.h"
@@ -98,7 +99,9 @@ public:
     CMethodCatalogue::OpenResult OpenMethodFiles(const std::vector<std::string>& paths);
     void OpenCommandLineFiles(const std::vector<std::string>& paths); // `vantrel FILE…`
     // The FILEs of `vantrel FILE…` as full paths, byte for byte as given ("--" ends options).
-    static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
+    static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv) {
+        return ::CommandLineFiles(argc, argv);
+    }
     void NoteSettingsProblem();  // once: the settings cannot be read or saved
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
