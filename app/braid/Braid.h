@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDrawingSurface;
@@ -114,6 +115,13 @@ public:
         SetHeight(height);
     }
 
+    // Deferred, the rounds beep is not sounded by the walk but kept for TakeRoundsBeep: for a
+    // braid drawn ahead of the bells, whose beep belongs to the moment rounds is heard.
+    void DeferRoundsBeep(bool defer) { m_bDeferBeep = defer; }
+    // True once after a deferred beep came due; cleared by the asking.
+    bool TakeRoundsBeep() { return std::exchange(m_bBeepDue, false); }
+
+
     // --- Following bells and ruling off leads (BraidFollow.cpp) ---
     static constexpr std::uint32_t kRuleColour = 0x00000000; // the line under each lead end
 
@@ -207,4 +215,6 @@ private:
     void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
 
     CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
+    bool m_bDeferBeep = false; // the rounds beep waits for TakeRoundsBeep
+    bool m_bBeepDue = false;   // a deferred rounds beep came due
 };

@@ -71,23 +71,26 @@ CMainFrame::CMainFrame(std::string bundledMethods)
     m_pControlsBar = new CMyToolBar(this);
     m_pOptionsBar = new CMyToolBar(this);
     m_wndView = new CChildView(this);
+    m_animator = std::make_unique<CBraidAnimator>(
+        *m_wndView, *this, m_config,
+        CBraidAnimator::Hooks{[this] { return m_pControlsBar->m_nSpeed; },
+                              [this] { NoteSettingsProblem(); }, // a write failed since the last
+                              [this] { PollToolBars(); }, [this] { FrameShown(); }});
+    connect(m_animator.get(), &CBraidAnimator::FramePresented, this, &CMainFrame::FramePresented);
+    m_library =
+        new CLibraryCommands(*this, *m_wndView, [this](const std::vector<std::string>& paths) {
+            OpenMethodFiles(paths);
+        });
 
     m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     m_methods.Entry("").Delete();
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     m_bBundledAdded = ApplyFirstStart(m_config, m_catalogue, m_strBundledMethods);
-
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, &CMainFrame::OnFrame);
-    m_clock.start();
     qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    if (m_bFullScreen)
-        platform::ShowCursor(true); // the cursor outlives the window
     EndTools();
 }
 
@@ -253,11 +256,12 @@ const QString& CMainFrame::RowText() const {
 }
 
 // The one place the Info toolbar's formats are written; a field whose text is unchanged is left.
+// While the bells sound, the lead and row are those of the change last heard.
 void CMainFrame::WriteStatus() {
-    const CPlaceNotation& notation = m_wndView->m_braid.Notation();
-    m_pStageField->Write(QString::asprintf("Stage: %d", notation.m_nStage));
-    m_pLeadField->Write(QString::asprintf("Lead: %d", notation.m_nLead));
-    m_pRowField->Write(QString::asprintf(" Row: %ld", static_cast<long>(notation.m_nRow)));
+    const CBraidAnimator::Counters shown = m_animator->ShownCounters();
+    m_pStageField->Write(QString::asprintf("Stage: %d", m_wndView->m_braid.Notation().m_nStage));
+    m_pLeadField->Write(QString::asprintf("Lead: %d", shown.lead));
+    m_pRowField->Write(QString::asprintf(" Row: %ld", shown.row));
 }
 
 // Each toolbar docks at the top while the window is wide enough for it, and floats at its own

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "braid/pacing/FramePacing.h"
+#include "braid/animation/BraidAnimator.h"
 #include "library/LibraryIndex.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
-#include "platform/bells/BellPlayer.h"
-#include "platform/bus/MessageBus.h"
-#include "platform/process/ToolSlot.h"
+#include "shell/CommandLineFiles.h"
+#include "shell/LibraryCommands.h"
+#include "shell/ToolsAndBus.h"
 #include "shell/config/Registry.h"
-#include "sound/StrikePacing.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
-#include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +29,10 @@ class CFollowSet;
 class QSlider;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
-// floating when it is too narrow for them), and three text panes beside it. It also runs the
-// animation loop: AnimateOnce handles the waiting window events; once a frame of the screen,
-// OnFrame draws the changes the pace has earned and reveals their rows a few at a time. At the
-// unlimited pace every empty turn draws one more change as well.
+// floating when it is too narrow for them), and three text panes beside it. It turns the
+// animation loop: AnimateOnce handles the waiting window events, and the braid's animator
+// (CBraidAnimator) draws and reveals the changes once a frame; the outside tools and the bus
+// are CToolsAndBus's.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -47,19 +45,19 @@ public:
     bool LoadFrame();   // builds the view, toolbars and controls, fills the method list
     void LayoutPanes(); // sizes the window to the screen and places the three panes
 
-    // --- Animation loop (MainFrameLoop.cpp) ---
+    // --- Animation loop (MainFrameLoop.cpp; the work is CBraidAnimator's) ---
     bool AnimateOnce(); // one turn; false once the main window is closed or gone
-    void IdleStep();    // one change into the view or the full-screen window, then the polls
-    void OnFrame();     // one displayed frame, now
+    void IdleStep() { m_animator->IdleStep(); } // one change, then the toolbars' poll
+    void OnFrame() { m_animator->OnFrame(); }   // one displayed frame, now
     // One displayed frame at `now` (ns on the loop's clock): draws the changes that the rows due
     // need, reveals those rows and writes the lead and row fields.
-    void OnFrameAt(qint64 now);
-    void OnFullScreen(); // command 32798 and F12: enter or leave full screen
-    void OnPause();      // command 32803 and Space: toggle the paused flag
-    bool IsFullScreen() const { return m_bFullScreen; }
-    bool IsPaused() const { return m_bPaused; }
-    quint64 ChangesDrawn() const { return m_nChanges; } // idle steps that drew a change
-    const CFramePacing& Pacing() const { return m_pacing; }
+    void OnFrameAt(qint64 now) { m_animator->OnFrameAt(now); }
+    void OnFullScreen() { m_animator->ToggleFullScreen(); } // command 32798, F12 (Esc leaves)
+    void OnPause() { m_animator->TogglePause(); }           // command 32803 and Space
+    bool IsFullScreen() const { return m_animator->IsFullScreen(); }
+    bool IsPaused() const { return m_animator->IsPaused(); }
+    quint64 ChangesDrawn() const { return m_animator->ChangesDrawn(); } // idle steps that drew
+    const CFramePacing& Pacing() const { return m_animator->Pacing(); }
 
 signals:
     void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows
@@ -101,25 +99,27 @@ public:
     CMethodCatalogue::OpenResult OpenMethodFiles(const std::vector<std::string>& paths);
     void OpenCommandLineFiles(const std::vector<std::string>& paths); // `vantrel FILE…`
     // The FILEs of `vantrel FILE…` as full paths, byte for byte as given ("--" ends options).
-    static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
+    static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv) {
+        return ::CommandLineFiles(argc, argv);
+    }
     void NoteSettingsProblem();  // once: the settings cannot be read or saved
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
-    // --- Methods library (MainFrameLibrary.cpp) ---
-    void OnFileImportLibrary(); // File > Import Methods Library: choose a file, import it
-    void OnMethodFind();        // Method > Find Method (Ctrl+F): the Find dialog
-    // With a progress bar and Cancel; read on a thread of its own, so the window stays alive.
-    library::ImportResult ImportLibraryFile(const QString& path);
-    CFindMethodDlg& FindMethodDialog(); // made on first use, kept hidden between uses
-    // Converts, catalogues and selects the method; false, after a message, when it is on more
-    // bells than the window shows or cannot be written.
-    bool RingLibraryMethod(const library::LibraryMethod& method);
+    // --- Methods library (CLibraryCommands) ---
+    void OnFileImportLibrary() { m_library->OnFileImportLibrary(); } // File > Import Methods…
+    void OnMethodFind() { m_library->OnMethodFind(); } // Method > Find Method (Ctrl+F)
+    library::ImportResult ImportLibraryFile(const QString& path) {
+        return m_library->ImportLibraryFile(path); // with a progress bar and Cancel
+    }
+    CFindMethodDlg& FindMethodDialog() { return m_library->FindMethodDialog(); }
+    bool RingLibraryMethod(const library::LibraryMethod& method) {
+        return m_library->RingLibraryMethod(method); // converted, catalogued and selected
+    }
 
-    // --- Outside tools (MainFrameTools.cpp) ---
-    void StartTool(platform::CToolSlot& slot, const char* setting, const QString& defaultName);
-    void EndTools(); // the destructor's part: the Zelq test tool, then the colour tool
-    const platform::CToolSlot& ZelqTestTool() const { return m_zelqTestTool; }
-    const platform::CToolSlot& ColourTool() const { return m_colourTool; }
+    // --- Outside tools (CToolsAndBus) ---
+    void EndTools() { m_tools.EndTools(); } // the destructor's part: Zelq test, then colour
+    const platform::CToolSlot& ZelqTestTool() const { return m_tools.ZelqTestTool(); }
+    const platform::CToolSlot& ColourTool() const { return m_tools.ColourTool(); }
 
     // The windows, for the menu, the tests and the other parts of the shell.
     CChildView& View() { return *m_wndView; }
@@ -140,15 +140,15 @@ public:
     // --- The bells (MainFrameSound.cpp) ---
     void OnViewSound();         // View > Sound and F4: the bells on or off, kept in "Sound"
     void OnViewSoundSettings(); // View > Sound Settings: peal speed, handstroke gap, volume
-    bool IsSoundOn() const { return m_bSound; }
-    const platform::CBellPlayer& Bells() const { return m_bells; }
-    const sound::CStrikePacing& StrikePacing() const { return m_strikePacing; }
-    qint64 LoopNs() const { return m_clock.nsecsElapsed(); } // the loop's clock, ns
+    bool IsSoundOn() const { return m_animator->IsSoundOn(); }
+    const platform::CBellPlayer& Bells() const { return m_animator->Bells(); }
+    const sound::CStrikePacing& StrikePacing() const { return m_animator->StrikePacing(); }
+    qint64 LoopNs() const { return m_animator->LoopNs(); } // the loop's clock, ns
 
 public slots:
-    void OnRebuildBraid();    // message 0x8001: rebuild at the recorded width, the view's height
-    void OnZelqTestEnded();   // message 0x8002
-    void OnColourToolEnded(); // message 0x8003
+    void OnRebuildBraid(); // message 0x8001: rebuild at the recorded width, the view's height
+    void OnZelqTestEnded() { m_tools.OnZelqTestEnded(); }     // message 0x8002
+    void OnColourToolEnded() { m_tools.OnColourToolEnded(); } // message 0x8003
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // the loop's keys, and quit
@@ -161,29 +161,23 @@ protected:
     QMenu* createPopupMenu() override; // none: toolbars are shown and hidden by View only
 
 private:
-    void setupToolBars();             // the three toolbars with their controls
-    void FitToScreen();               // window to the screen's height, panes at its right edge
-    void setupMenus();                // menu 128 (MainFrameMenu.cpp)
-    void setupLibraryMenus();         // File and Method (MainFrameLibrary.cpp)
-    void setupMessages();             // tools' ends and the session bus' messages to their handlers
-    void UpdateViewMenu();            // the View menu's check marks, as it opens
-    void RaiseOwnedWindows();         // visible panes and floating toolbars above the window
-    void ToggleView(QWidget& window); // a View command: ToggleWindow unless in full screen
-    void OnKeyDown(int key);          // the loop's key table
-    void EnterFullScreen();
-    void LeaveFullScreen();
-    void OnMethodListSelEndOk(int index);                 // CBN_SELENDOK of the method list
+    void setupToolBars();                 // the three toolbars with their controls
+    void FitToScreen();                   // window to the screen's height, panes at its right edge
+    void setupMenus();                    // menu 128 (MainFrameMenu.cpp)
+    void setupMessages();                 // tools' ends and the bus' messages to their handlers
+    void UpdateViewMenu();                // the View menu's check marks, as it opens
+    void RaiseOwnedWindows();             // visible panes and floating toolbars above the window
+    void ToggleView(QWidget& window);     // a View command: ToggleWindow unless in full screen
+    void OnKeyDown(int key);              // the loop's key table
+    void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
-    void WriteStatus();                                   // stage, lead and row fields
-    void FollowPace(qint64 now); // takes up a new speed or zoom, counted from `now`
-    void ArmFrameTimer();        // the next frame at the screen's pace, unless paused
-    void ShowMethodList();       // the method list's items from the catalogue, "None" selected
-    void setupSound();           // "Sound" from the store; the bells start with the first frame
-    void RestartSoundIfRebuilt(qint64 now); // a rebuilt braid strikes again from rounds
-    void SoundRowDrawn();                   // the change just drawn, to the bells
-    qint64 SoundFrame(qint64 now);          // rows to reveal by the bells' clock
-    void ShowSoundPace();                   // the Speed controls show the peal's pace, or their own
-    void NoteSilence();                     // once a silence: no sound server, the bells are silent
+    void WriteStatus();    // stage, lead and row fields: the row shown, as it is heard
+    void PollToolBars();   // after a change: a new zoom or highlight rebuilds the braid
+    void FrameShown();     // after a frame: the fields, and the note of a silence
+    void ShowMethodList(); // the method list's items from the catalogue, "None" selected
+    void setupSound();     // "Sound" from the store; the bells start with the first frame
+    void ShowSoundPace();  // the Speed controls show the peal's pace, or their own
+    void NoteSilence();    // once a silence: no sound server, the bells are silent
 
     void setupFollowMenu(QMenu& view);            // Follow and Rule Off Leads at View's end
     void SetFollowed(const CFollowSet& followed); // to the braid, and to "Follow"
@@ -215,34 +209,18 @@ private:
     QMenu* m_pFollowMenu = nullptr;            // View > Follow
     std::string m_strFollowWritten;            // "Follow" as the store holds it
 
-    // The braid view and the display-mode fields of the animation loop.
+    // The braid view and the animation loop.
     CChildView* m_wndView = nullptr; // the client area, with the braid model
-    bool m_bFullScreen = false;      // the full-screen window shows the braid
-    bool m_bPaused = false;          // nothing is advanced or drawn
-    int m_nSavedWidth = 0;           // model size when full screen was entered, pixels
-    int m_nSavedHeight = 0;          //
     int m_nViewWidth = 0;            // view size at its last width change, pixels
     int m_nViewHeight = 0;           //
     CChildView* m_pView = nullptr;   // the view that reported it; none before
     bool m_bClosed = false;          // the window was closed or the application quit
     int m_nFrameHeight = 0;          // title bar and borders the layout allowed for, pixels
     bool m_bFitPending = false;      // the window manager's frame may still change the layout
-    quint64 m_nChanges = 0;          // idle steps that drew, since start
-    QElapsedTimer m_clock;           // the loop's clock, for the frames and the pace
-    CFramePacing m_pacing;           // rows to reveal at each frame
-    int m_nPacedSpeed = -1;          // the speed and zoom the pacing was last given
-    int m_nPacedZoom = -1;           //
-    QTimer m_frameTimer;             // the next displayed frame
-    qint64 m_nNextFrameNs = 0;       // m_clock time that frame is due
-
-    // The bells: a player on a thread of its own, and the braid paced by what it has played.
-    platform::CBellPlayer m_bells;          // the strikes and their clock
-    sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
-    bool m_bSound = false;                  // View > Sound is on
-    bool m_bSilenceNoted = false;           // the status bar has said there is no sound
-    bool m_bSettingsNoted = false;          // the status bar has said the settings' problem
-    std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from
-    qint64 m_nSoundRows = 0;                // rows handed to the bells since then
+    std::unique_ptr<CBraidAnimator> m_animator; // frames, full screen, pause, the bells' pace
+    CLibraryCommands* m_library = nullptr;      // import and Find; a child of the window
+    bool m_bSilenceNoted = false;               // the status bar has said there is no sound
+    bool m_bSettingsNoted = false;              // the status bar has said the settings' problem
 
     // The frame's own stores.
     CRegistry m_methods;                     // "Software\Qerano\Vantrel\Methods", the catalogue
@@ -251,8 +229,5 @@ private:
     std::string m_strBundledMethods;         // directory of the method library
     bool m_bBundledAdded = false;            // this start catalogued the method library
 
-    // The outside tools, and the messages other programs send.
-    platform::CToolSlot m_zelqTestTool;    // Tools > Zelq Test
-    platform::CToolSlot m_colourTool;      // Tools > Colour Adjustment
-    platform::CMessageReceiver m_messages; // messages 0x8001 to 0x8003 from other programs
+    CToolsAndBus m_tools{m_config}; // the outside tools, and the messages other programs send
 };

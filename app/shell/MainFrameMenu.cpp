@@ -67,7 +67,7 @@ void CMainFrame::setupMenus() {
     QMenu* view = AddPopup(*this, "&View", kViewItems);
     AddPopup(*this, "&Tools", kToolsItems);
     AddPopup(*this, "&Help", kHelpItems);
-    setupLibraryMenus();
+    m_library->SetupMenus([this] { OnFileImportLibrary(); }, [this] { OnMethodFind(); });
     CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateViewMenu);
@@ -96,8 +96,8 @@ void CMainFrame::UpdateViewMenu() {
         {ids::ID_VIEW_INFO, m_pInfoBar->isVisible()},
         {ids::ID_VIEW_CONTROLS, m_pControlsBar->isVisible()},
         {ids::ID_VIEW_OPTIONS, m_pOptionsBar->isVisible()},
-        {ids::ID_VIEW_PAUSE, m_bPaused},
-        {ids::ID_VIEW_SOUND, m_bSound},
+        {ids::ID_VIEW_PAUSE, IsPaused()},
+        {ids::ID_VIEW_SOUND, IsSoundOn()},
     };
     for (const auto& state : states) {
         CommandAction(state.id)->setChecked(state.checked);
@@ -109,7 +109,7 @@ void CMainFrame::ToggleWindow(QWidget& window) {
 }
 
 void CMainFrame::ToggleView(QWidget& window) {
-    if (!m_bFullScreen)
+    if (!IsFullScreen())
         ToggleWindow(window);
 }
 

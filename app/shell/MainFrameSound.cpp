@@ -1,10 +1,7 @@
-// The bells: View > Sound (F4) and its settings, and the braid paced by the bells' clock.
-// While the bells sound, the changes are drawn a little ahead of the clock and handed to the
-// player as they are drawn, and each frame reveals the rows that bring every change to the
-// bottom of the view as its first blow sounds.
+// The bells: View > Sound (F4) and its settings, the Speed controls while they sound, and the
+// note of a silence. The bells' pace of the braid is CBraidAnimator's.
 #include "shell/MainFrame.h"
 
-#include "braid/view/ChildView.h"
 #include "shell/MyToolBar.h"
 #include "shell/SoundDlg.h"
 #include "shell/CommandIds.h"
@@ -18,38 +15,20 @@
 #include <QSlider>
 #include <QStatusBar>
 
-#include <vector>
-
-namespace {
-
-sound::StrikeTiming TimingFor(const SoundSettings& settings, int stage) {
-    return sound::MakeStrikeTiming(settings.pealMinutes, settings.handstrokeGap, stage);
-}
-
-} // namespace
-
 void CMainFrame::setupSound() {
-    m_bSound = ReadSoundSettings(m_config).on;
+    m_animator->SetSound(ReadSoundSettings(m_config).on, false);
     if (QAction* action = CommandAction(ids::ID_VIEW_SOUND))
-        action->setChecked(m_bSound);
+        action->setChecked(IsSoundOn());
     ShowSoundPace();
 }
 
 // Turning the bells on starts the braid again from rounds, so the bells and the picture begin
 // together on the first handstroke.
 void CMainFrame::OnViewSound() {
-    m_bSound = !m_bSound;
-    m_config.Entry("Sound").SetText(IntText(m_bSound ? 1 : 0));
+    m_animator->SetSound(!IsSoundOn());
+    m_config.Entry("Sound").SetText(IntText(IsSoundOn() ? 1 : 0));
     if (QAction* action = CommandAction(ids::ID_VIEW_SOUND))
-        action->setChecked(m_bSound);
-    if (m_bSound) {
-        CBraid& braid = m_wndView->m_braid;
-        braid.Rebuild(braid.Width(), braid.Height());
-        m_nSoundRebuilds = ~0ull;
-    } else {
-        m_bells.Stop();
-        m_nPacedSpeed = -1; // the wall-clock pace counts afresh from the next frame
-    }
+        action->setChecked(IsSoundOn());
     ShowSoundPace();
 }
 
@@ -58,57 +37,8 @@ void CMainFrame::OnViewSoundSettings() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     WriteSoundSettings(m_config, dialog.Settings());
-    m_bells.SetVolume(dialog.Settings().volume / 100.0);
-    m_nSoundRebuilds = ~0ull; // a new timing: the bells start again from rounds
-    if (m_bSound) {
-        CBraid& braid = m_wndView->m_braid;
-        braid.Rebuild(braid.Width(), braid.Height());
-    }
+    m_animator->SoundSettingsChanged(dialog.Settings().volume / 100.0);
     ShowSoundPace();
-}
-
-void CMainFrame::RestartSoundIfRebuilt(qint64 now) {
-    CBraid& braid = m_wndView->m_braid;
-    if (!m_bSound || braid.Rebuilds() == m_nSoundRebuilds)
-        return;
-    m_nSoundRebuilds = braid.Rebuilds();
-    const SoundSettings settings = ReadSoundSettings(m_config);
-    const sound::StrikeTiming timing = TimingFor(settings, braid.Bells());
-    if (m_bPaused)
-        m_bells.Pause(now);
-    m_bells.Start(timing, settings.volume / 100.0, now, platform::CBellPlayer::DefaultServer());
-    m_strikePacing.Restart(timing, braid.Zoom());
-    m_nSoundRows = 0;
-    SoundRowDrawn(); // rounds, as the rebuild left the bands
-    ShowSoundPace();
-}
-
-void CMainFrame::SoundRowDrawn() {
-    if (!m_bSound)
-        return;
-    const CBraid& braid = m_wndView->m_braid;
-    std::vector<int> row;
-    row.reserve(braid.Table().size());
-    for (int k = 0; k < braid.Bells() && k < static_cast<int>(braid.Table().size()); ++k)
-        row.push_back(braid.Table()[static_cast<std::size_t>(k)].bell);
-    m_bells.PushRow(row.data(), static_cast<int>(row.size()));
-    ++m_nSoundRows;
-}
-
-// The changes the bells need are drawn first (each one handed to them as it is drawn); then
-// the rows to reveal follow from what has been heard.
-qint64 CMainFrame::SoundFrame(qint64 now) {
-    RestartSoundIfRebuilt(now);
-    const std::int64_t heard = m_bells.HeardSamples(now);
-    for (const std::int64_t needed = m_strikePacing.RowsNeeded(heard); m_nSoundRows < needed;) {
-        const qint64 before = m_nSoundRows;
-        IdleStep();
-        RestartSoundIfRebuilt(now);
-        if (m_nSoundRows <= before)
-            break; // nothing drawn (no method, or a rebuild): the next frame goes on
-    }
-    NoteSilence();
-    return m_strikePacing.Frame(heard);
 }
 
 // Said once while the bells are silent. The player finds a server that comes back by itself;
@@ -116,7 +46,7 @@ qint64 CMainFrame::SoundFrame(qint64 now) {
 void CMainFrame::NoteSilence() {
     static const QString note =
         QStringLiteral("No sound: no sound server answers, so the bells are silent.");
-    const platform::CBellPlayer::State state = m_bells.CurrentState();
+    const platform::CBellPlayer::State state = Bells().CurrentState();
     if (state == platform::CBellPlayer::State::Playing && m_bSilenceNoted) {
         m_bSilenceNoted = false;
         if (statusBar()->currentMessage() == note)
@@ -133,15 +63,13 @@ void CMainFrame::NoteSilence() {
 // own value (and "Speed") are kept for when they stop.
 void CMainFrame::ShowSoundPace() {
     const QSignalBlocker blocker(m_pSpeedSlider);
-    if (!m_bSound) {
+    if (!IsSoundOn()) {
         m_pSpeedSlider->setEnabled(true);
         m_pSpeedSlider->setValue(SpeedPosition(m_pControlsBar->m_nSpeed));
         m_pSpeedLabel->setText(SpeedText(m_pControlsBar->m_nSpeed));
         return;
     }
-    const CBraid& braid = m_wndView->m_braid;
-    const double pace =
-        sound::ChangesPerSecond(TimingFor(ReadSoundSettings(m_config), braid.Bells()));
+    const double pace = m_animator->SoundPace();
     m_pSpeedSlider->setEnabled(false);
     m_pSpeedSlider->setValue(SpeedPosition(std::max(1, static_cast<int>(pace + 0.5))));
     m_pSpeedLabel->setText(QString::asprintf("%.2f/s", pace));

@@ -4,6 +4,7 @@
 // own that is stopped and killed under the playing window: no frame waits on it, and when it
 // is back the bells are found again without F4, on one stream.
 #include "platform/bells/BellPlayer.h"
+#include "platform/sound/Beep.h"
 #include "shell/MyToolBar.h"
 #include "shell/CommandIds.h"
 #include "shell/config/ConfigKeys.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 class SoundWindowTest : public QObject, private MainFrameFixture {
     Q_OBJECT
@@ -36,6 +40,7 @@ private slots:
     void pauseStopsTheClockAndGoingOnResumesWhereItStood();
     void speedControlsShowThePealsPaceAndComeBackAfter();
     void settingsDialogWritesTheSettings();
+    void rowFieldAndRoundsBeepFollowTheChangeHeard();
     void aLostServerNeverHoldsTheWindowAndTheBellsComeBackWithIt();
 
 private:
@@ -182,6 +187,65 @@ void SoundWindowTest::speedControlsShowThePealsPaceAndComeBackAfter() {
     QCOMPARE(slider->value(), SpeedPosition(30));
     QCOMPARE(label->text(), QString("30/s"));
     QCOMPARE(m_frame->ControlsBar().m_nSpeed, 30);
+}
+
+// The changes are drawn a second ahead of the bells, but what the window says is what is heard:
+// in every frame the Row and Lead fields name the change whose first blow has just sounded (the
+// one the frame brought whole to the bottom of the view), and the rounds beep sounds in the
+// frame that shows the course come round.
+void SoundWindowTest::rowFieldAndRoundsBeepFollowTheChangeHeard() {
+    std::string settings = kSecondStartSettings + "Sound=1\nPeal Speed=10\n";
+    settings.replace(settings.find("Beep=0"), 6, "Beep=1");
+    settings.replace(settings.find("Zoom=12"), 7, "Zoom=20");
+    std::vector<int> beepFrames; // frames in which the rounds beep sounded
+    int frame = 0;
+    platform::SetBeepHandler([&](int, int) { beepFrames.push_back(frame); });
+    const auto silent = qScopeGuard([] { platform::SetBeepHandler({}); });
+    QVERIFY(StartFrame(settings));
+    m_frame->resize(150, 600); // about six bells: a short course
+    QTest::qWait(50);          // the view takes the new width
+    QVERIFY(m_frame->OpenMethodFiles({VANTREL_TEST_DATA "/bundled/plain-bob.zelq"}).failed.empty());
+    QCOMPARE(Braid().m_strMethod, std::string("Plain Bob"));
+    const int stage = Braid().m_notation.m_nStage;
+    QVERIFY2(stage >= 4 && stage <= 8, qPrintable(QString("stage %1").arg(stage)));
+    QVERIFY(WaitForSilence());
+
+    // The model's own counters of each change from rounds, walked apart, and the change that
+    // beeps as the course comes round.
+    CBraid walked;
+    walked.m_bColourBells = false;
+    walked.Rebuild(Braid().m_nWidth, Braid().m_nHeight);
+    QVERIFY(walked.RebuildFromFile(VANTREL_TEST_DATA "/bundled/plain-bob.zelq", stage));
+    std::vector<std::pair<int, long>> counters{{0, 0}}; // by change from rounds, from 1
+    std::size_t beepChange = 0;
+    while (beepChange == 0 && counters.size() < 500) {
+        const std::size_t beeps = beepFrames.size();
+        QVERIFY(walked.Walk());
+        counters.emplace_back(walked.m_notation.m_nLead, walked.m_notation.m_nRow);
+        if (beepFrames.size() > beeps)
+            beepChange = counters.size() - 1;
+    }
+    QVERIFY(beepChange > 0);
+
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4); // off and on: from rounds
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_F4);
+    beepFrames.clear();
+    const qint64 frameNs = 16'666'667;
+    const qint64 start = m_frame->LoopNs() + 1'000'000'000;
+    int beepShown = -1; // the frame that first showed the change that beeps
+    for (frame = 0; frame < 20000 && beepShown < 0; ++frame) {
+        m_frame->OnFrameAt(start + frame * frameNs);
+        const auto heard =
+            static_cast<std::size_t>(m_frame->StrikePacing().RevealedRows() / Braid().m_nZoom);
+        if (heard < 1)
+            continue;
+        QVERIFY(heard < counters.size());
+        QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(counters[heard].second));
+        QCOMPARE(m_frame->LeadText(), QString("Lead: %1").arg(counters[heard].first));
+        if (heard >= beepChange)
+            beepShown = frame;
+    }
+    QCOMPARE(beepFrames, std::vector<int>{beepShown});
 }
 
 void SoundWindowTest::settingsDialogWritesTheSettings() {

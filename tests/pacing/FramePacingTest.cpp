@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -118,6 +119,30 @@ TEST(FramePacing, speedChangeWhileRunningTakesEffectAtOnce) {
     EXPECT_EQ(RunFrames(pacing, 3, frame, 30 * frame), (std::vector<std::int64_t>{8, 8, 8}));
     pacing.SetPace(20, 3, 33 * frame); // a smaller zoom: a row a frame
     EXPECT_EQ(RunFrames(pacing, 3, frame, 33 * frame), (std::vector<std::int64_t>{1, 1, 1}));
+}
+
+// A pace taken up by a frame moves that frame already: a braid set going shows its first rows
+// at once, at least one row even at a pace slower than a row a frame, and goes on evenly.
+TEST(FramePacing, paceSetForAFrameMovesThatFrame) {
+    struct Case {
+        int changesPerSecond;
+        int zoom;
+        std::int64_t first; // rows of the frame that set the pace
+    };
+    for (const Case c : {Case{20, 12, 4}, Case{3, 5, 1}, Case{1, 1, 1}, Case{1000, 20, 333}}) {
+        CFramePacing pacing(60);
+        const std::int64_t frame = pacing.FrameNs();
+        pacing.SetPaceForFrame(c.changesPerSecond, c.zoom, 7 * frame);
+        EXPECT_EQ(pacing.Frame(7 * frame), c.first) << c.changesPerSecond << "/s";
+        const std::vector<std::int64_t> rows = RunFrames(pacing, 60, frame, 7 * frame);
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            EXPECT_LT(std::abs(double(rows[k]) - pacing.RowsPerFrame()), 1.0) << "frame " << k;
+        EXPECT_NEAR(double(pacing.RevealedRows()),
+                    std::max(double(c.first), pacing.RowsPerFrame() * 61), 1.0);
+    }
+    CFramePacing unlimited(60);
+    unlimited.SetPaceForFrame(0, 12, 0);
+    EXPECT_EQ(unlimited.Frame(0), CFramePacing::kUnlimited);
 }
 
 TEST(FramePacing, unlimitedRevealsEverythingEachFrame) {

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <map>
 #include <sys/stat.h>
 #include <utility>
@@ -62,6 +63,7 @@ private slots:
     void framesMoveTheBraidEvenlyAtThePace_data();
     void framesMoveTheBraidEvenlyAtThePace();
     void pauseHoldsThePictureAndResumesWithoutAJump();
+    void firstFrameShowsTheFirstRows();
     void heightChangeMovesDrawingRowOnly();
     void heightChangeKeepsThePictureAtTheNewestRow();
     void widthChangeRebuilds();
@@ -423,6 +425,18 @@ void MainFrameTest::framesMoveTheBraidEvenlyAtThePace() {
     for (int y = newest - 3 * zoom; y <= newest; ++y)
         for (int x : {0, view.Shown().Width() / 2})
             QCOMPARE(view.Shown().Pixel(x, y), m_frame->View().Surface().Pixel(x, y - pending));
+}
+
+// The frame that sets the braid going already shows it moving: a change drawn, a frame's rows
+// revealed and the fields naming it, not a frame spent only on setting the pace.
+void MainFrameTest::firstFrameShowsTheFirstRows() {
+    qint64 moved = 0;
+    connect(m_frame.get(), &CMainFrame::FramePresented, [&moved](qint64 rows) { moved += rows; });
+    QCOMPARE(m_frame->ChangesDrawn(), quint64(0));
+    m_frame->OnFrameAt(m_frame->LoopNs());
+    QVERIFY(m_frame->ChangesDrawn() > 0);
+    QCOMPARE(moved, qint64(std::lround(m_frame->Pacing().RowsPerFrame())));
+    QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(Braid().m_notation.m_nRow));
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {

@@ -1,7 +1,7 @@
 // A pane's title on its own: whole while the title bar has room for it, otherwise the title
 // that starts with the method's name, cut at its end. A window manager that shortens a long
 // title in its middle ("Place Notatio…idge Surprise Major 8") then has nothing left to cut.
-#include "shell/CMyDialog.h"
+#include "shell/MyDialog.h"
 
 #include <QFontMetrics>
 #include <QTest>

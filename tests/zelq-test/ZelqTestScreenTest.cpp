@@ -4,7 +4,7 @@
 // screen of that size.
 
 #include "tests/support/TempConfig.h"
-#include "tools/zelq-test/CZelqTestWindow.h"
+#include "tools/zelq-test/ZelqTestWindow.h"
 
 #include <QApplication>
 #include <QFile>

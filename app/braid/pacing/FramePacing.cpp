@@ -28,6 +28,16 @@ void CFramePacing::SetPace(int changesPerSecond, int rowsPerChange, std::int64_t
     Anchor(now);
 }
 
+void CFramePacing::SetPaceForFrame(int changesPerSecond, int rowsPerChange, std::int64_t now) {
+    SetPace(changesPerSecond, rowsPerChange, now);
+    if (IsUnlimited())
+        return;
+    // Counted from a frame earlier, or from one row's time earlier at a pace slower than a row
+    // a frame; the frame's own gap stays nil, so no catch-up rule applies to it.
+    const double nsPerRow = kNsPerSecond / (double(m_nChangesPerSecond) * m_nRowsPerChange);
+    m_nAnchorNs = now - std::max(m_nFrameNs, static_cast<std::int64_t>(std::ceil(nsPerRow)));
+}
+
 void CFramePacing::Pause() {
     m_bPaused = true;
 }

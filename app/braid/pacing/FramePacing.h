@@ -27,6 +27,9 @@ public:
     // Changes per second (0: as fast as drawing allows) of rowsPerChange rows each, from `now`.
     // The rows already revealed stay revealed; the new pace counts from here.
     void SetPace(int changesPerSecond, int rowsPerChange, std::int64_t now);
+    // As SetPace, taken up by the frame shown at `now`: that frame moves already, by a frame's
+    // rows and at least one, so a braid set going shows its first rows at its first frame.
+    void SetPaceForFrame(int changesPerSecond, int rowsPerChange, std::int64_t now);
     void SetRefreshRate(double refreshHz); // the screen's frames a second, as the constructor
     void Pause();                          // Frame reveals nothing until Resume
     void Resume(); // the next frame goes on from the row it stood at, one frame's rows later

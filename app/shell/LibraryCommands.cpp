@@ -1,3 +1,4 @@
+<<<<<<<< HEAD:app/shell/MainFrameLibrary.cpp
 // The methods library in the window: File > Import Methods Library and Method > Find Method,
 // whose chosen method is converted, catalogued as a dropped file and selected.
 #include "shell/MainFrame.h"
@@ -7,6 +8,13 @@
 #include "library/LibraryRing.h"
 #include "shell/FindMethodDlg.h"
 #include "shell/MethodList.h"
+========
+#include "shell/LibraryCommands.h"
+
+#include "braid/view/ChildView.h"
+#include "library/LibraryRing.h"
+#include "shell/FindMethodDlg.h"
+>>>>>>>> fix/loop:app/shell/LibraryCommands.cpp
 #include "shell/CommandIds.h"
 
 #include <QAction>
@@ -16,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,18 +33,19 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // A popup of one command, placed before `before` (at the end when it is null).
-QAction* AddCommandPopup(CMainFrame& frame, const QString& title, QAction* before, int id,
-                         const QString& text, void (CMainFrame::*command)()) {
+QAction* AddCommandPopup(QMainWindow& frame, const QString& title, QAction* before, int id,
+                         const QString& text, std::function<void()> command) {
     auto* menu = new QMenu(title, frame.menuBar());
     frame.menuBar()->insertMenu(before, menu);
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::number(id));
     action->setData(id);
-    QObject::connect(action, &QAction::triggered, &frame, command);
+    QObject::connect(action, &QAction::triggered, &frame, std::move(command));
     return action;
 }
 
@@ -50,37 +60,40 @@ QAction* Popup(const QMenuBar& bar, const QString& title) {
 
 } // namespace
 
-void CMainFrame::setupLibraryMenus() {
-    QMenuBar& bar = *menuBar();
-    AddCommandPopup(*this, QStringLiteral("&File"), bar.actions().value(0),
+CLibraryCommands::CLibraryCommands(QMainWindow& window, CChildView& view, OpenFiles open)
+    : QObject(&window), m_window(window), m_view(view), m_open(std::move(open)) {}
+
+void CLibraryCommands::SetupMenus(std::function<void()> importLibrary, std::function<void()> find) {
+    QMenuBar& bar = *m_window.menuBar();
+    AddCommandPopup(m_window, QStringLiteral("&File"), bar.actions().value(0),
                     ids::ID_FILE_IMPORT_LIBRARY, QStringLiteral("&Import Methods Library..."),
-                    &CMainFrame::OnFileImportLibrary);
+                    std::move(importLibrary));
     // Ctrl+F is no key of the animation loop, so it can be a shortcut of its own.
-    QAction* find = AddCommandPopup(*this, QStringLiteral("&Method"),
-                                    Popup(bar, QStringLiteral("&Tools")), ids::ID_METHOD_FIND,
-                                    QStringLiteral("&Find Method..."), &CMainFrame::OnMethodFind);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction* findItem =
+        AddCommandPopup(m_window, QStringLiteral("&Method"), Popup(bar, QStringLiteral("&Tools")),
+                        ids::ID_METHOD_FIND, QStringLiteral("&Find Method..."), std::move(find));
+    findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
-void CMainFrame::OnFileImportLibrary() {
+void CLibraryCommands::OnFileImportLibrary() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import Methods Library"), QString(),
+        &m_window, QStringLiteral("Import Methods Library"), QString(),
         QStringLiteral("Methods library (*.xml *.zip);;All files (*)"));
     if (path.isEmpty())
         return;
     const library::ImportResult result = ImportLibraryFile(path);
     if (result.ok)
-        QMessageBox::information(this, QStringLiteral("Vantrel"), result.message);
+        QMessageBox::information(&m_window, QStringLiteral("Vantrel"), result.message);
     else
-        QMessageBox::warning(this, QStringLiteral("Vantrel"), result.message);
+        QMessageBox::warning(&m_window, QStringLiteral("Vantrel"), result.message);
 }
 
 // The import runs on a thread of its own, so the window keeps drawing and answering while a
 // large or slow file is read; the progress dialog's Cancel stops the read, and the library
 // imported before is kept.
-library::ImportResult CMainFrame::ImportLibraryFile(const QString& path) {
+library::ImportResult CLibraryCommands::ImportLibraryFile(const QString& path) {
     QProgressDialog progress(QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()),
-                             QStringLiteral("Cancel"), 0, 100, this);
+                             QStringLiteral("Cancel"), 0, 100, &m_window);
     progress.setWindowTitle(QStringLiteral("Vantrel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -121,23 +134,23 @@ library::ImportResult CMainFrame::ImportLibraryFile(const QString& path) {
     worker->wait();
     progress.reset();
     if (result.ok) {
-        if (auto* dialog = findChild<CFindMethodDlg*>())
+        if (auto* dialog = m_window.findChild<CFindMethodDlg*>())
             dialog->LoadLibrary();
     }
     return result;
 }
 
-CFindMethodDlg& CMainFrame::FindMethodDialog() {
-    if (auto* dialog = findChild<CFindMethodDlg*>())
+CFindMethodDlg& CLibraryCommands::FindMethodDialog() {
+    if (auto* dialog = m_window.findChild<CFindMethodDlg*>())
         return *dialog;
-    auto* dialog = new CFindMethodDlg(this);
+    auto* dialog = new CFindMethodDlg(&m_window);
     // Modal, so the loop's keys (Space above all) stay the field's while it shows.
     dialog->setModal(true);
-    connect(dialog, &CFindMethodDlg::RingRequested, this, &CMainFrame::RingLibraryMethod);
+    connect(dialog, &CFindMethodDlg::RingRequested, this, &CLibraryCommands::RingLibraryMethod);
     return *dialog;
 }
 
-void CMainFrame::OnMethodFind() {
+void CLibraryCommands::OnMethodFind() {
     CFindMethodDlg& dialog = FindMethodDialog();
     dialog.show();
     dialog.raise();
@@ -146,9 +159,15 @@ void CMainFrame::OnMethodFind() {
     dialog.FindField().selectAll();
 }
 
+<<<<<<<< HEAD:app/shell/MainFrameLibrary.cpp
 bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
     const CBraid& braid = View().m_braid;
     const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+========
+bool CLibraryCommands::RingLibraryMethod(const library::LibraryMethod& method) {
+    const CBraid& braid = m_view.m_braid;
+    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+>>>>>>>> fix/loop:app/shell/LibraryCommands.cpp
     if (method.stage > fits) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"),
                              QStringLiteral("%1 is rung on %2 bells, and the window shows at most "
@@ -167,6 +186,6 @@ bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
         return false;
     }
     // Rung before, its file is catalogued already and its entry is selected again.
-    OpenMethodFiles({QFile::encodeName(path).toStdString()});
+    m_open({QFile::encodeName(path).toStdString()});
     return true;
 }
