@@ -1,20 +1,8 @@
-<<<<<<<< HEAD:app/shell/MainFrameLibrary.cpp
-// The methods library in the window: File > Import Methods Library and Method > Find Method,
-// whose chosen method is converted, catalogued as a dropped file and selected.
-#include "shell/MainFrame.h"
-
-#include "braid/view/ChildView.h"
-#include "library/LibraryIndex.h"
-#include "library/LibraryRing.h"
-#include "shell/FindMethodDlg.h"
-#include "shell/MethodList.h"
-========
 #include "shell/LibraryCommands.h"
 
 #include "braid/view/ChildView.h"
 #include "library/LibraryRing.h"
 #include "shell/FindMethodDlg.h"
->>>>>>>> fix/loop:app/shell/LibraryCommands.cpp
 #include "shell/CommandIds.h"
 
 #include <QAction>
@@ -159,15 +147,9 @@ void CLibraryCommands::OnMethodFind() {
     dialog.FindField().selectAll();
 }
 
-<<<<<<<< HEAD:app/shell/MainFrameLibrary.cpp
-bool CMainFrame::RingLibraryMethod(const library::LibraryMethod& method) {
-    const CBraid& braid = View().m_braid;
-    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
-========
 bool CLibraryCommands::RingLibraryMethod(const library::LibraryMethod& method) {
     const CBraid& braid = m_view.m_braid;
     const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
->>>>>>>> fix/loop:app/shell/LibraryCommands.cpp
     if (method.stage > fits) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"),
                              QStringLiteral("%1 is rung on %2 bells, and the window shows at most "
