@@ -56,6 +56,9 @@ protected:
             return false;
         m_frame->RefreshPanes();
         m_frame->activateWindow();
+        // Activation comes back through the event queue, after the panes and floating bars
+        // have been shown; keys and shortcuts sent before then would find no active window.
+        (void)QTest::qWaitForWindowActive(m_frame.get());
         m_frame->View().setFocus();
         return true;
     }
