@@ -205,23 +205,23 @@ void SoundWindowTest::rowFieldAndRoundsBeepFollowTheChangeHeard() {
     m_frame->resize(150, 600); // about six bells: a short course
     QTest::qWait(50);          // the view takes the new width
     QVERIFY(m_frame->OpenMethodFiles({VANTREL_TEST_DATA "/bundled/plain-bob.zelq"}).failed.empty());
-    QCOMPARE(Braid().m_strMethod, std::string("Plain Bob"));
-    const int stage = Braid().m_notation.m_nStage;
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    const int stage = Braid().Notation().m_nStage;
     QVERIFY2(stage >= 4 && stage <= 8, qPrintable(QString("stage %1").arg(stage)));
     QVERIFY(WaitForSilence());
 
     // The model's own counters of each change from rounds, walked apart, and the change that
     // beeps as the course comes round.
     CBraid walked;
-    walked.m_bColourBells = false;
-    walked.Rebuild(Braid().m_nWidth, Braid().m_nHeight);
+    walked.SetColourBells(false);
+    walked.Rebuild(Braid().Width(), Braid().Height());
     QVERIFY(walked.RebuildFromFile(VANTREL_TEST_DATA "/bundled/plain-bob.zelq", stage));
     std::vector<std::pair<int, long>> counters{{0, 0}}; // by change from rounds, from 1
     std::size_t beepChange = 0;
     while (beepChange == 0 && counters.size() < 500) {
         const std::size_t beeps = beepFrames.size();
         QVERIFY(walked.Walk());
-        counters.emplace_back(walked.m_notation.m_nLead, walked.m_notation.m_nRow);
+        counters.emplace_back(walked.Notation().m_nLead, walked.Notation().m_nRow);
         if (beepFrames.size() > beeps)
             beepChange = counters.size() - 1;
     }
@@ -236,7 +236,7 @@ void SoundWindowTest::rowFieldAndRoundsBeepFollowTheChangeHeard() {
     for (frame = 0; frame < 20000 && beepShown < 0; ++frame) {
         m_frame->OnFrameAt(start + frame * frameNs);
         const auto heard =
-            static_cast<std::size_t>(m_frame->StrikePacing().RevealedRows() / Braid().m_nZoom);
+            static_cast<std::size_t>(m_frame->StrikePacing().RevealedRows() / Braid().Zoom());
         if (heard < 1)
             continue;
         QVERIFY(heard < counters.size());

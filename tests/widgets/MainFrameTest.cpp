@@ -436,7 +436,7 @@ void MainFrameTest::firstFrameShowsTheFirstRows() {
     m_frame->OnFrameAt(m_frame->LoopNs());
     QVERIFY(m_frame->ChangesDrawn() > 0);
     QCOMPARE(moved, qint64(std::lround(m_frame->Pacing().RowsPerFrame())));
-    QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(Braid().m_notation.m_nRow));
+    QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(Braid().Notation().m_nRow));
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {
@@ -474,7 +474,7 @@ void MainFrameTest::heightChangeMovesDrawingRowOnly() {
 void MainFrameTest::heightChangeKeepsThePictureAtTheNewestRow() {
     AddMethod("Second", "@(\"Second\",2,~,1) 'x' .");
     m_frame->SelectMethod(m_frame->MethodList().count() - 1);
-    QCOMPARE(Braid().m_strMethod, std::string("Second"));
+    QCOMPARE(Braid().MethodName(), std::string("Second"));
     CChildView& view = m_frame->View();
     for (int change = 0; change < 80; ++change) // more than a screenful
         m_frame->IdleStep();
@@ -598,7 +598,7 @@ void MainFrameTest::choiceInTheFloatingListGivesTheKeysBackToTheMainWindow() {
         QTest::keyClick(list.view(), Qt::Key_Return);
     }
     QTRY_VERIFY(!list.view()->isVisible());
-    QCOMPARE(Braid().m_strMethod, std::string("Third"));
+    QCOMPARE(Braid().MethodName(), std::string("Third"));
     QTRY_COMPARE(QApplication::activeWindow(), m_frame.get());
 
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space); // to the active window
