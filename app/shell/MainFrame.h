@@ -6,6 +6,8 @@
 #include "notation/catalogue/MethodCatalogue.h"
 #include "shell/CommandLineFiles.h"
 #include "shell/LibraryCommands.h"
+#include "shell/MainLayout.h"
+#include "shell/MainToolBars.h"
 #include "shell/ToolsAndBus.h"
 #include "shell/config/Registry.h"
 
@@ -22,17 +24,15 @@ class CMethodList;
 class CMyDialog;
 class CMyToolBar;
 class CStatusField;
-class QCheckBox;
-class QLabel;
 class QMenu;
 class CFollowSet;
-class QSlider;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
 // floating when it is too narrow for them), and three text panes beside it. It turns the
 // animation loop: AnimateOnce handles the waiting window events, and the braid's animator
 // (CBraidAnimator) draws and reveals the changes once a frame; the outside tools and the bus
-// are CToolsAndBus's.
+// are CToolsAndBus's, the toolbars' controls CMainToolBars', the menu tables MainMenu.cpp's and
+// the window's and panes' places CMainLayout's.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -126,16 +126,18 @@ public:
     CMyDialog& SourcePane() { return *m_pSourcePane; }
     CMyDialog& NotationPane() { return *m_pNotationPane; }
     CMyDialog& ErrorPane() { return *m_pErrorPane; }
-    CMyToolBar& InfoBar() { return *m_pInfoBar; }
-    CMyToolBar& ControlsBar() { return *m_pControlsBar; }
-    CMyToolBar& OptionsBar() { return *m_pOptionsBar; }
-    CMethodList& MethodList() { return *m_pMethodList; }
+    CMyToolBar& InfoBar() { return *m_bars.m_pInfoBar; }
+    CMyToolBar& ControlsBar() { return *m_bars.m_pControlsBar; }
+    CMyToolBar& OptionsBar() { return *m_bars.m_pOptionsBar; }
+    CMethodList& MethodList() { return *m_bars.m_pMethodList; }
     const QString& StageText() const; // the Info toolbar's fields as last written
     const QString& LeadText() const;  //
     const QString& RowText() const;   //
 
     // Braid width for a screen of that width: 1200 from 1625 pixels, 600 from 1024, else 300.
-    static int BraidWidthForScreen(int screenWidth);
+    static int BraidWidthForScreen(int screenWidth) {
+        return CMainLayout::BraidWidthForScreen(screenWidth);
+    }
 
     // --- The bells (MainFrameSound.cpp) ---
     void OnViewSound();         // View > Sound and F4: the bells on or off, kept in "Sound"
@@ -161,12 +163,8 @@ protected:
     QMenu* createPopupMenu() override; // none: toolbars are shown and hidden by View only
 
 private:
-    void setupToolBars();                 // the three toolbars with their controls
-    void FitToScreen();                   // window to the screen's height, panes at its right edge
     void setupMenus();                    // menu 128 (MainFrameMenu.cpp)
     void setupMessages();                 // tools' ends and the bus' messages to their handlers
-    void UpdateViewMenu();                // the View menu's check marks, as it opens
-    void RaiseOwnedWindows();             // visible panes and floating toolbars above the window
     void ToggleView(QWidget& window);     // a View command: ToggleWindow unless in full screen
     void OnKeyDown(int key);              // the loop's key table
     void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
@@ -183,40 +181,23 @@ private:
     void SetFollowed(const CFollowSet& followed); // to the braid, and to "Follow"
     void WriteFollowStatus(); // the place-bell field; "Follow" again if a rebuild dropped bells
 
-    // Panes, toolbars and controls; all owned through Qt's parent links.
-    CMyDialog* m_pSourcePane = nullptr;    // "Vantrel - Zelq", editable
-    CMyDialog* m_pNotationPane = nullptr;  // "Vantrel - Place Notation ...", read-only
-    CMyDialog* m_pErrorPane = nullptr;     // "Vantrel - Error in Zelq", hidden until an error
-    CMyToolBar* m_pInfoBar = nullptr;      // "Vantrel - Status"
-    CMyToolBar* m_pControlsBar = nullptr;  // "Vantrel - Method and Zoom"
-    CMyToolBar* m_pOptionsBar = nullptr;   // "Options"
-    CStatusField* m_pStageField = nullptr; // "Stage: %d"
-    CStatusField* m_pLeadField = nullptr;  // "Lead: %d"
-    CStatusField* m_pRowField = nullptr;   // " Row: %ld"
-    QLabel* m_pMethodCaption = nullptr;    // "Method:"
-    CMethodList* m_pMethodList = nullptr;  // "None", then the catalogue
-    QLabel* m_pZoomCaption = nullptr;      // "Zoom:"
-    QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
-    QSlider* m_pZoomSlider = nullptr;   // 1 to 20
-    QLabel* m_pSpeedCaption = nullptr;  // "Speed:"
-    QSlider* m_pSpeedSlider = nullptr;  // changes per second; last position unlimited
-    QLabel* m_pSpeedLabel = nullptr;    // the pace, "20/s" or "unlimited"
-    QCheckBox* m_pShowTreble = nullptr; // "Show Treble"
-    QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
+    // Panes, owned through Qt's parent links; the toolbars and their controls; their places.
+    CMyDialog* m_pSourcePane = nullptr;   // "Vantrel - Zelq", editable
+    CMyDialog* m_pNotationPane = nullptr; // "Vantrel - Place Notation ...", read-only
+    CMyDialog* m_pErrorPane = nullptr;    // "Vantrel - Error in Zelq", hidden until an error
+    CMainToolBars m_bars;                 // Info, Controls and Options
+    CMainLayout m_layout{*this};          // the window's size, the panes' and bars' places
 
     // Following bells.
-    CStatusField* m_pPlaceBellField = nullptr; // "Bell 5: 3rds place bell", or empty
-    QMenu* m_pFollowMenu = nullptr;            // View > Follow
-    std::string m_strFollowWritten;            // "Follow" as the store holds it
+    QMenu* m_pFollowMenu = nullptr; // View > Follow
+    std::string m_strFollowWritten; // "Follow" as the store holds it
 
     // The braid view and the animation loop.
-    CChildView* m_wndView = nullptr; // the client area, with the braid model
-    int m_nViewWidth = 0;            // view size at its last width change, pixels
-    int m_nViewHeight = 0;           //
-    CChildView* m_pView = nullptr;   // the view that reported it; none before
-    bool m_bClosed = false;          // the window was closed or the application quit
-    int m_nFrameHeight = 0;          // title bar and borders the layout allowed for, pixels
-    bool m_bFitPending = false;      // the window manager's frame may still change the layout
+    CChildView* m_wndView = nullptr;            // the client area, with the braid model
+    int m_nViewWidth = 0;                       // view size at its last width change, pixels
+    int m_nViewHeight = 0;                      //
+    CChildView* m_pView = nullptr;              // the view that reported it; none before
+    bool m_bClosed = false;                     // the window was closed or the application quit
     std::unique_ptr<CBraidAnimator> m_animator; // frames, full screen, pause, the bells' pace
     CLibraryCommands* m_library = nullptr;      // import and Find; a child of the window
     bool m_bSilenceNoted = false;               // the status bar has said there is no sound

@@ -28,22 +28,22 @@ void CMainFrame::FillMethodList() {
 
 // The "Method" default: the library's first method rings from the first start on.
 void CMainFrame::ShowFirstStartMethod() {
-    if (!m_bBundledAdded || m_pMethodList->count() <= kFirstStartMethod) {
+    if (!m_bBundledAdded || m_bars.m_pMethodList->count() <= kFirstStartMethod) {
         return;
     }
-    m_pMethodList->setCurrentIndex(kFirstStartMethod);
+    m_bars.m_pMethodList->setCurrentIndex(kFirstStartMethod);
     SelectMethod(kFirstStartMethod);
 }
 
 void CMainFrame::ShowMethodList() {
-    const QSignalBlocker quiet(m_pMethodList);
-    m_pMethodList->clear();
+    const QSignalBlocker quiet(m_bars.m_pMethodList);
+    m_bars.m_pMethodList->clear();
     QStringList items;
     for (const std::string& name : m_catalogue.Items()) {
         items << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
-    m_pMethodList->addItems(items);
-    m_pMethodList->setCurrentIndex(0);
+    m_bars.m_pMethodList->addItems(items);
+    m_bars.m_pMethodList->setCurrentIndex(0);
 }
 
 void CMainFrame::OnDropFiles(const QStringList& paths) {
@@ -60,7 +60,7 @@ CMethodCatalogue::OpenResult CMainFrame::OpenMethodFiles(const std::vector<std::
     ShowMethodList();
     if (result.item >= 0) {
         // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
-        m_pMethodList->setCurrentIndex(result.item);
+        m_bars.m_pMethodList->setCurrentIndex(result.item);
         SelectMethod(result.item);
     }
     NoteSettingsProblem();

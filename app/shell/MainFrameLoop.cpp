@@ -5,11 +5,9 @@
 
 #include "braid/view/ChildView.h"
 #include "platform/ui/EventPump.h"
-#include "shell/MyToolBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QWindow>
 
@@ -52,18 +50,12 @@ bool CMainFrame::AnimateOnce() {
     return true;
 }
 
-// The label shows the zoom the braid was built with until this poll catches up.
 void CMainFrame::PollToolBars() {
-    const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
-    const QString shown = m_pZoomLabel->text();
-    m_pZoomLabel->setText(zoom);
-    if (zoom != shown || m_pOptionsBar->m_bTrebleChanged || m_pOptionsBar->m_bTenorChanged) {
+    if (m_bars.PollZoom()) {
         CBraid& braid = m_wndView->m_braid;
         braid.Rebuild(braid.Width(), braid.Height());
         WriteStatus();
         RefreshPanes();
-        m_pOptionsBar->m_bTrebleChanged = false;
-        m_pOptionsBar->m_bTenorChanged = false;
     }
 }
 
@@ -86,7 +78,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                watched == static_cast<QObject*>(windowHandle())) {
         // A click raises the window already active, with no activation to say so; the window
         // manager has raised it by the time the click arrives.
-        RaiseOwnedWindows();
+        m_layout.RaiseOwnedWindows();
     } else if (event->type() == QEvent::KeyPress && watched->isWindowType() &&
                !QApplication::activeModalWidget()) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -32,7 +32,7 @@ void CMainFrame::SelectMethod(int index) {
         return;
     m_pErrorPane->hide();
     const std::string name =
-        index == 0 ? std::string("None") : m_pMethodList->itemText(index).toStdString();
+        index == 0 ? std::string("None") : m_bars.m_pMethodList->itemText(index).toStdString();
     braid.SetMethodIndex(index);
     if (!braid.SetMethod(name, braid.Width(), braid.Height()))
         ShowLoadError();
@@ -48,7 +48,7 @@ bool CMainFrame::ShowLoadError() {
     m_pErrorPane->SetText(PaneText(message + "\r\n\r\n" + source));
     m_pErrorPane->show();
     platform::Beep(440, 1000);
-    m_pMethodList->setCurrentIndex(0);
+    m_bars.m_pMethodList->setCurrentIndex(0);
     braid.SetMethodIndex(0);
     if (!braid.SetMethod("None", braid.Width(), braid.Height()))
         return false;
@@ -83,7 +83,7 @@ void CMainFrame::OnMethodListSelEndOk(int index) {
     // the next Space would drop the list again. A choice made in the dropped list hands the
     // focus back to the braid, and the keys back to the main window when the list floats in a
     // toolbar window of its own; stepping through the closed list with the arrow keys keeps it.
-    if (m_pMethodList->TakeChosenFromList()) {
+    if (m_bars.m_pMethodList->TakeChosenFromList()) {
         m_wndView->setFocus(Qt::OtherFocusReason);
         activateWindow();
     }

@@ -2,17 +2,12 @@
 // note of a silence. The bells' pace of the braid is CBraidAnimator's.
 #include "shell/MainFrame.h"
 
-#include "shell/MyToolBar.h"
-#include "shell/SoundDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/SoundDlg.h"
 #include "shell/config/SettingText.h"
 #include "shell/config/SoundSettings.h"
-#include "shell/config/Speed.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QStatusBar>
 
 void CMainFrame::setupSound() {
@@ -59,18 +54,6 @@ void CMainFrame::NoteSilence() {
     statusBar()->showMessage(note);
 }
 
-// While the bells sound, the Speed slider stands at the peal's pace and cannot be moved; its
-// own value (and "Speed") are kept for when they stop.
 void CMainFrame::ShowSoundPace() {
-    const QSignalBlocker blocker(m_pSpeedSlider);
-    if (!IsSoundOn()) {
-        m_pSpeedSlider->setEnabled(true);
-        m_pSpeedSlider->setValue(SpeedPosition(m_pControlsBar->m_nSpeed));
-        m_pSpeedLabel->setText(SpeedText(m_pControlsBar->m_nSpeed));
-        return;
-    }
-    const double pace = m_animator->SoundPace();
-    m_pSpeedSlider->setEnabled(false);
-    m_pSpeedSlider->setValue(SpeedPosition(std::max(1, static_cast<int>(pace + 0.5))));
-    m_pSpeedLabel->setText(QString::asprintf("%.2f/s", pace));
+    m_bars.ShowPace(IsSoundOn(), IsSoundOn() ? m_animator->SoundPace() : 0.0);
 }

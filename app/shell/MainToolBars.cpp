@@ -1,0 +1,161 @@
+// The main window's toolbars: their controls, placed as the toolbar resource's buttons stood,
+// and the fields and Speed controls they show.
+#include "shell/MainToolBars.h"
+
+#include "shell/CommandIds.h"
+#include "shell/MethodList.h"
+#include "shell/MyToolBar.h"
+#include "shell/StatusField.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/Registry.h"
+#include "shell/config/Speed.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// A control placed where a toolbar button of the same identifier stood, that button turned
+// into a separator of `width` pixels.
+template <typename Control>
+Control* AddControl(QToolBar& bar, Control* control, int id, int width) {
+    control->setObjectName(QString::number(id));
+    if (width > 0)
+        control->setFixedWidth(width);
+    bar.addWidget(control);
+    return control;
+}
+
+// A sunken text field; `alignment` as the static control's SS_RIGHT, SS_CENTER or left.
+QLabel* SunkenLabel(const QString& text, Qt::Alignment alignment) {
+    auto* label = new QLabel(text);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// The help button that ends two of the toolbars; nothing handles it.
+void AddHelpButton(QToolBar& bar) {
+    QAction* help = bar.addAction(bar.style()->standardIcon(QStyle::SP_TitleBarContextHelpButton),
+                                  QStringLiteral("Help"));
+    help->setObjectName(QString::number(ids::ID_HELP));
+}
+
+} // namespace
+
+void CMainToolBars::MakeBars(QMainWindow& window) {
+    m_pInfoBar = new CMyToolBar(&window);
+    m_pControlsBar = new CMyToolBar(&window);
+    m_pOptionsBar = new CMyToolBar(&window);
+}
+
+void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
+    CMyToolBar& controls = *m_pControlsBar;
+    m_pMethodCaption =
+        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 205);
+    m_pZoomCaption =
+        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
+    m_pZoomLabel =
+        AddControl(controls, SunkenLabel(QString::number(controls.m_nZoom), Qt::AlignHCenter),
+                   ids::ID_ZOOM_LABEL, 40);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 250);
+    m_pZoomSlider->setRange(1, kMaxZoom);
+    m_pZoomSlider->setValue(controls.m_nZoom);
+    m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
+    m_pZoomSlider->setTickInterval(1);
+    m_pSpeedCaption =
+        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
+    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 150);
+    m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
+    m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
+    m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
+    m_pSpeedSlider->setToolTip("Changes per second; at the right end, as fast as drawing allows");
+    m_pSpeedLabel =
+        AddControl(controls, SunkenLabel(SpeedText(controls.m_nSpeed), Qt::AlignHCenter),
+                   ids::ID_SPEED_LABEL, 80);
+    AddHelpButton(controls);
+
+    CMyToolBar& info = *m_pInfoBar;
+    m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
+    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
+    m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pPlaceBellField =
+        AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);
+    AddHelpButton(info);
+
+    CMyToolBar& options = *m_pOptionsBar;
+    m_pShowTreble = AddControl(options, new QCheckBox("Show Treble"), ids::ID_SHOW_TREBLE, 106);
+    m_pShowTenor = AddControl(options, new QCheckBox("Show Tenor"), ids::ID_SHOW_TENOR, 106);
+    m_pShowTreble->setChecked(config.Entry("Show Treble").AsInt() != 0);
+    m_pShowTenor->setChecked(config.Entry("Show Tenor").AsInt() != 0);
+
+    QObject::connect(m_pZoomSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnHScroll);
+    QObject::connect(m_pSpeedSlider, &QSlider::valueChanged, &controls,
+                     [this, &controls](int position) {
+                         controls.OnSpeedMoved(position);
+                         m_pSpeedLabel->setText(SpeedText(controls.m_nSpeed));
+                     });
+    QObject::connect(m_pShowTreble, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTreble);
+    QObject::connect(m_pShowTenor, &QCheckBox::clicked, &options, &CMyToolBar::OnShowTenor);
+
+    struct Bar {
+        CMyToolBar* bar;     // the toolbar
+        const char* caption; // its window text, shown while it floats
+        const char* shown;   // the setting that shows it at start
+    };
+    const Bar bars[] = {{m_pInfoBar, "Vantrel - Status", "Show Info"},
+                        {m_pControlsBar, "Vantrel - Method and Zoom", "Show Controls"},
+                        {m_pOptionsBar, "Options", "Show Options"}};
+    for (const Bar& b : bars) {
+        b.bar->setObjectName(QString::number(ids::AFX_IDW_TOOLBAR));
+        b.bar->setWindowTitle(b.caption);
+        b.bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        b.bar->setFloatable(false);
+        b.bar->setIconSize(QSize(16, 15));
+        if (b.bar != m_pInfoBar)
+            window.addToolBarBreak(Qt::TopToolBarArea);
+        window.addToolBar(Qt::TopToolBarArea, b.bar);
+        b.bar->setVisible(config.Entry(b.shown).AsBool());
+    }
+}
+
+// The one place the Info toolbar's formats are written; a field whose text is unchanged is left.
+void CMainToolBars::WriteStatus(int stage, int lead, long row) {
+    m_pStageField->Write(QString::asprintf("Stage: %d", stage));
+    m_pLeadField->Write(QString::asprintf("Lead: %d", lead));
+    m_pRowField->Write(QString::asprintf(" Row: %ld", row));
+}
+
+// The label shows the zoom the braid was built with until this poll catches up.
+bool CMainToolBars::PollZoom() {
+    const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
+    const QString shown = m_pZoomLabel->text();
+    m_pZoomLabel->setText(zoom);
+    if (zoom == shown && !m_pOptionsBar->m_bTrebleChanged && !m_pOptionsBar->m_bTenorChanged)
+        return false;
+    m_pOptionsBar->m_bTrebleChanged = false;
+    m_pOptionsBar->m_bTenorChanged = false;
+    return true;
+}
+
+// While the bells sound, the Speed slider stands at the peal's pace and cannot be moved; its
+// own value (and "Speed") are kept for when they stop.
+void CMainToolBars::ShowPace(bool soundOn, double pace) {
+    const QSignalBlocker blocker(m_pSpeedSlider);
+    if (!soundOn) {
+        m_pSpeedSlider->setEnabled(true);
+        m_pSpeedSlider->setValue(SpeedPosition(m_pControlsBar->m_nSpeed));
+        m_pSpeedLabel->setText(SpeedText(m_pControlsBar->m_nSpeed));
+        return;
+    }
+    m_pSpeedSlider->setEnabled(false);
+    m_pSpeedSlider->setValue(SpeedPosition(std::max(1, static_cast<int>(pace + 0.5))));
+    m_pSpeedLabel->setText(QString::asprintf("%.2f/s", pace));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class CMethodList;
+class CMyToolBar;
+class CRegistry;
+class CStatusField;
+class QCheckBox;
+class QLabel;
+class QMainWindow;
+class QSlider;
+
+// The main window's three toolbars and the controls on them. The bars keep their own state
+// (CMyToolBar); this builds them, holds their controls and writes what they show.
+class CMainToolBars {
+public:
+    // The three bars, children of `window`; each opens its store as it is made.
+    void MakeBars(QMainWindow& window);
+    // The controls, wired to their bars' handlers; the bars docked at the top of `window` in
+    // their order and shown as `config` says.
+    void Build(QMainWindow& window, CRegistry& config);
+
+    void WriteStatus(int stage, int lead, long row); // the Info toolbar's three fields
+    // The zoom label catches up with the bar's zoom; true when the braid must be rebuilt for it
+    // or for a Show box clicked since the last poll (whose flags it clears).
+    bool PollZoom();
+    // The Speed controls: the bar's own pace, or the bells' `pace` while they sound.
+    void ShowPace(bool soundOn, double pace);
+
+    // Toolbars and controls; all owned through Qt's parent links.
+    CMyToolBar* m_pInfoBar = nullptr;          // "Vantrel - Status"
+    CMyToolBar* m_pControlsBar = nullptr;      // "Vantrel - Method and Zoom"
+    CMyToolBar* m_pOptionsBar = nullptr;       // "Options"
+    CStatusField* m_pStageField = nullptr;     // "Stage: %d"
+    CStatusField* m_pLeadField = nullptr;      // "Lead: %d"
+    CStatusField* m_pRowField = nullptr;       // " Row: %ld"
+    CStatusField* m_pPlaceBellField = nullptr; // "Bell 5: 3rds place bell", or empty
+    QLabel* m_pMethodCaption = nullptr;        // "Method:"
+    CMethodList* m_pMethodList = nullptr;      // "None", then the catalogue
+    QLabel* m_pZoomCaption = nullptr;          // "Zoom:"
+    QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
+    QSlider* m_pZoomSlider = nullptr;   // 1 to 20
+    QLabel* m_pSpeedCaption = nullptr;  // "Speed:"
+    QSlider* m_pSpeedSlider = nullptr;  // changes per second; last position unlimited
+    QLabel* m_pSpeedLabel = nullptr;    // the pace, "20/s" or "unlimited"
+    QCheckBox* m_pShowTreble = nullptr; // "Show Treble"
+    QCheckBox* m_pShowTenor = nullptr;  // "Show Tenor"
+};
