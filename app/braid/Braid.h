@@ -121,7 +121,6 @@ public:
     // True once after a deferred beep came due; cleared by the asking.
     bool TakeRoundsBeep() { return std::exchange(m_bBeepDue, false); }
 
-
     // --- Following bells and ruling off leads (BraidFollow.cpp) ---
     static constexpr std::uint32_t kRuleColour = 0x00000000; // the line under each lead end
 

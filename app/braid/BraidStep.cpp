@@ -52,8 +52,7 @@ void CBraid::StartLead() {
     if (IsRounds()) {
         // A surface narrower than one band has no bells: nothing rings, nothing comes round.
         const bool ringing = Stage() > 0;
-        if (ringing && m_notation.m_nLead >= m_notation.m_nStage &&
-            IsOn(m_config, kBeep)) {
+        if (ringing && m_notation.m_nLead >= m_notation.m_nStage && IsOn(m_config, kBeep)) {
             if (m_bDeferBeep)
                 m_bBeepDue = true;
             else

@@ -2,8 +2,8 @@
 
 #include "braid/view/ChildView.h"
 #include "library/LibraryRing.h"
-#include "shell/FindMethodDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/FindMethodDlg.h"
 
 #include <QAction>
 #include <QApplication>

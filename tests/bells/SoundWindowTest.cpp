@@ -5,8 +5,8 @@
 // is back the bells are found again without F4, on one stream.
 #include "platform/bells/BellPlayer.h"
 #include "platform/sound/Beep.h"
-#include "shell/MyToolBar.h"
 #include "shell/CommandIds.h"
+#include "shell/MyToolBar.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"
 #include "sound/StrikeTiming.h"

@@ -2,10 +2,10 @@
 // About box, Online Help, the two outside tools, dropped and named method files, and the
 // window messages other programs send over the session bus.
 #include "platform/sound/Beep.h"
-#include "shell/MyDialog.h"
-#include "shell/MyToolBar.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpPage.h"
+#include "shell/MyDialog.h"
+#include "shell/MyToolBar.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // File > Import Methods Library and Method > Find Method in the main window on the offscreen
 // platform: the menus beside the others, Ctrl+F, type-ahead with its filters, Enter ringing the
 // method from a converted file, and the message for a method wider than the window.
-#include "library/LibraryIndex.h"
 #include "shell/FindMethodDlg.h"
+#include "library/LibraryIndex.h"
 #include "shell/CommandIds.h"
 #include "tests/library/LibraryFixture.h"
 #include "tests/support/MainFrameFixture.h"

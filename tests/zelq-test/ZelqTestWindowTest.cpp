@@ -3,13 +3,13 @@
 // files are read safely and written atomically, a save that fails keeps the old file and says
 // so, and a file the editor cannot show whole and as it is opens read-only.
 
+#include "tools/zelq-test/ZelqTestWindow.h"
 #include "common/SafeFiles.h"
 #include "platform/bus/MessageBus.h"
 #include "res/Messages.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempConfig.h"
 #include "tools/zelq-test/ZelqEditor.h"
-#include "tools/zelq-test/ZelqTestWindow.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>

@@ -8,8 +8,8 @@
 #include "res/Messages.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
-#include "tools/zelq-test/ZelqEditor.h"
 #include "tools/zelq-test/RingInVantrel.h"
+#include "tools/zelq-test/ZelqEditor.h"
 #include "tools/zelq-test/core/ExactRun.h"
 #include "tools/zelq-test/core/MethodHeader.h"
 

@@ -1,4 +1,5 @@
 #include "braid/headless/HeadlessModes.h"
+#include "braid/headless/Stdout.h"
 #include "braid/headless/TouchImport.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "touch/Proof.h"
@@ -10,16 +11,6 @@
 #include <string>
 
 namespace headless {
-
-namespace {
-
-bool Flush(std::string& out) {
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    out.clear();
-    return written;
-}
-
-} // namespace
 
 int RunProve(const Options& options) {
     // Importing a method reads no setting: a private store keeps the user's settings untouched.
@@ -45,18 +36,18 @@ int RunProve(const Options& options) {
             out.append(1, '\t').append(call);
         out += '\n';
         if (out.size() >= 1 << 16)
-            written = Flush(out) && written;
+            written = FlushToStdout(out) && written;
     };
     touch::TextError at;
     if (!touch::Ring(*touch, sink, at)) {
-        Flush(out);
+        FlushToStdout(out);
         std::fflush(stdout);
         std::fprintf(stderr, "vantrel: %s\n", touch::Where(options.path, at).c_str());
         return 2;
     }
     const touch::ProofResult result = prover.Finish();
     out += touch::ProofText(result);
-    written = Flush(out) && written;
+    written = FlushToStdout(out) && written;
     if (!written || std::fflush(stdout) != 0)
         return 2;
     return result.True() && result.round ? 0 : 1;

@@ -2,6 +2,7 @@
 #include "braid/headless/Following.h"
 #include "braid/headless/HeadlessModes.h"
 #include "braid/headless/MethodArgument.h"
+#include "braid/headless/Stdout.h"
 #include "common/Bells.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/registry/MemoryRegistry.h"
@@ -41,12 +42,6 @@ std::size_t AppendRow(const CBraid& braid, std::string& out) {
     return width;
 }
 
-bool Flush(std::string& out) {
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    out.clear();
-    return written;
-}
-
 } // namespace
 
 int RunRows(const Options& options) {
@@ -79,11 +74,11 @@ int RunRows(const Options& options) {
         if (braid.RuleOff() && braid.LeadEndsHere())
             out.append(width, '-').append(1, '\n');
         if (out.size() >= 1 << 16)
-            written = Flush(out) && written;
+            written = FlushToStdout(out) && written;
         if (!options.changes && braid.IsRounds())
             break;
     }
-    written = Flush(out) && written;
+    written = FlushToStdout(out) && written;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
