@@ -45,6 +45,7 @@ inline constexpr int ID_HELP = 57670;             // the toolbars' help button; 
 // The bells' menu commands.
 inline constexpr int ID_VIEW_SOUND = 32822;          // View > Sound (F4)
 inline constexpr int ID_VIEW_SOUND_SETTINGS = 32823; // View > Sound Settings...
+inline constexpr int ID_VIEW_SPEAK_CALLS = 32824;    // View > Speak Calls
 
 // Windows.
 inline constexpr int AFX_IDW_TOOLBAR = 59392;    // every toolbar

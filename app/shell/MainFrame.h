@@ -143,6 +143,8 @@ public:
     void OnViewSound();         // View > Sound and F4: the bells on or off, kept in "Sound"
     void OnViewSoundSettings(); // View > Sound Settings: peal speed, handstroke gap, volume
     bool IsSoundOn() const { return m_animator->IsSoundOn(); }
+    void OnViewSpeakCalls(); // View > Speak Calls: the conductor's voice in a touch, "Speak Calls"
+    bool IsSpeakingCalls();  // "Speak Calls" as the voice reads it
     const platform::CBellPlayer& Bells() const { return m_animator->Bells(); }
     const sound::CStrikePacing& StrikePacing() const { return m_animator->StrikePacing(); }
     qint64 LoopNs() const { return m_animator->LoopNs(); } // the loop's clock, ns

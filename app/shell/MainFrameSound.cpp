@@ -6,6 +6,7 @@
 #include "shell/SoundDlg.h"
 #include "shell/config/SettingText.h"
 #include "shell/config/SoundSettings.h"
+#include "shell/config/Switches.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -34,6 +35,17 @@ void CMainFrame::OnViewSoundSettings() {
     WriteSoundSettings(m_config, dialog.Settings());
     m_animator->SoundSettingsChanged(dialog.Settings().volume / 100.0);
     ShowSoundPace();
+}
+
+// The voice reads the setting as it speaks each touch; the menu's check follows it.
+void CMainFrame::OnViewSpeakCalls() {
+    m_config.Entry(kSpeakCalls.name).SetText(IntText(IsSpeakingCalls() ? 0 : 1));
+    if (QAction* action = CommandAction(ids::ID_VIEW_SPEAK_CALLS))
+        action->setChecked(IsSpeakingCalls());
+}
+
+bool CMainFrame::IsSpeakingCalls() {
+    return SpeaksCalls(m_config);
 }
 
 // Said once while the bells are silent. The player finds a server that comes back by itself;

@@ -16,6 +16,8 @@ void CBellMixer::Restart(const StrikeTiming& timing) {
     for (CBellVoice& voice : m_voices)
         voice.Silence();
     m_limiter.Reset(timing.sampleRate);
+    m_nWaiting = 0;
+    m_nSpeaking = 0;
 }
 
 bool CBellMixer::PushRow(const int* bells, int count) {
@@ -32,6 +34,58 @@ bool CBellMixer::PushRow(const int* bells, int count) {
 
 void CBellMixer::SetVolume(double volume) {
     m_gain = kStrikeGain * static_cast<float>(std::clamp(volume, 0.0, 1.0));
+    m_wordGain = kWordGain * static_cast<float>(std::clamp(volume, 0.0, 1.0));
+}
+
+void CBellMixer::SetWords(std::shared_ptr<const CSpokenWords> words) {
+    m_nWaiting = 0;
+    m_nSpeaking = 0;
+    m_words = std::move(words);
+}
+
+bool CBellMixer::Struck(std::int64_t row) const {
+    return row < m_nNextRow || (row == m_nNextRow && m_nNextPlace > 0);
+}
+
+bool CBellMixer::Say(std::string_view word, std::int64_t row) {
+    const SpokenWord* spoken = m_words ? m_words->Find(word) : nullptr;
+    if (spoken == nullptr || spoken->samples.empty() || Struck(row) || m_nWaiting >= kWordCapacity)
+        return false;
+    m_waiting[static_cast<std::size_t>(m_nWaiting++)] = {spoken, row};
+    return true;
+}
+
+void CBellMixer::BeginWords(std::int64_t row, std::int64_t now) {
+    int kept = 0;
+    for (int i = 0; i < m_nWaiting; ++i) {
+        const Waiting& waiting = m_waiting[static_cast<std::size_t>(i)];
+        if (waiting.row != row) {
+            m_waiting[static_cast<std::size_t>(kept++)] = waiting;
+            continue;
+        }
+        if (m_nSpeaking == kWordsAtOnce) { // the oldest gives way
+            std::move(m_spoken.begin() + 1, m_spoken.end(), m_spoken.begin());
+            --m_nSpeaking;
+        }
+        m_spoken[static_cast<std::size_t>(m_nSpeaking++)] = {waiting.word, now};
+    }
+    m_nWaiting = kept;
+}
+
+void CBellMixer::MixWords(float* out, int frames) {
+    int kept = 0;
+    for (int i = 0; i < m_nSpeaking; ++i) {
+        const Spoken& spoken = m_spoken[static_cast<std::size_t>(i)];
+        const std::vector<float>& samples = spoken.word->samples;
+        const auto length = static_cast<std::int64_t>(samples.size());
+        const std::int64_t first = std::max<std::int64_t>(spoken.from, m_nPosition);
+        const std::int64_t end = std::min<std::int64_t>(spoken.from + length, m_nPosition + frames);
+        for (std::int64_t t = first; t < end; ++t)
+            out[t - m_nPosition] += m_wordGain * samples[static_cast<std::size_t>(t - spoken.from)];
+        if (spoken.from + length > m_nPosition + frames)
+            m_spoken[static_cast<std::size_t>(kept++)] = spoken; // more to come
+    }
+    m_nSpeaking = kept;
 }
 
 int CBellMixer::Sounding() const {
@@ -45,7 +99,9 @@ std::int64_t CBellMixer::NextStrike() const {
     return StrikeSample(m_timing, m_nNextRow, m_nNextPlace);
 }
 
-void CBellMixer::Strike() {
+void CBellMixer::Strike(std::int64_t now) {
+    if (m_nNextPlace == 0 && m_nWaiting > 0)
+        BeginWords(m_nNextRow, now);
     const Row& row = m_rows[static_cast<std::size_t>(m_nNextRow % kRowCapacity)];
     if (m_nNextPlace < row.count) {
         const int bell = row.bells[static_cast<std::size_t>(m_nNextPlace)];
@@ -75,6 +131,12 @@ void CBellMixer::SkipTo(std::int64_t position) {
         voice.Silence();
     m_limiter.Reset(m_timing.sampleRate); // silence again: the next strike starts at unity
     m_nPosition = position;
+    // Words of the rows passed over are not said late; the words being said stop with the bells.
+    const auto passed =
+        std::remove_if(m_waiting.begin(), m_waiting.begin() + m_nWaiting,
+                       [this](const Waiting& waiting) { return Struck(waiting.row); });
+    m_nWaiting = static_cast<int>(passed - m_waiting.begin());
+    m_nSpeaking = 0;
 }
 
 void CBellMixer::MixVoices(float* out, int frames) {
@@ -90,7 +152,7 @@ void CBellMixer::Render(float* out, int frames) {
         const std::int64_t strike = NextStrike();
         const std::int64_t now = m_nPosition + done;
         if (strike >= 0 && strike <= now) {
-            Strike(); // due now, or late because its row came late
+            Strike(now); // due now, or late because its row came late
             continue;
         }
         const std::int64_t until =
@@ -99,6 +161,8 @@ void CBellMixer::Render(float* out, int frames) {
         MixVoices(out + done, span);
         done += span;
     }
+    if (m_nSpeaking > 0)
+        MixWords(out, frames);
     m_limiter.Process(out, std::max(frames, 0));
     m_nPosition += std::max(frames, 0);
 }

@@ -12,13 +12,25 @@
 //
 // A row that has not come by the time its first blow is due is struck as soon as it comes,
 // late; the rows after it keep their own times.
+//
+// A voice speaks words over the bells, in the same mix and before the same limiter, each from
+// the first blow of the row it is said at, so it keeps time with the bells:
+//
+//   mixer.SetWords(voice.words);     // once: words made by PrepareVoice (Speech.h)
+//   mixer.Say("Bob", 117);           // "Bob" from the first blow of row 117
+//
+// A mix in which nothing is said is exactly the bells' alone.
 
 #include "sound/BellVoice.h"
 #include "sound/PeakLimiter.h"
 #include "sound/StrikeTiming.h"
 
+#include "sound/SpokenWords.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace sound {
 
@@ -27,6 +39,9 @@ public:
     static constexpr int kRowCapacity = 256;    // rows handed in but not yet struck, at most
     static constexpr int kVoices = 96;          // bells sounding at once; the oldest gives way
     static constexpr float kStrikeGain = 0.35f; // a lone strike's peak at full volume
+    static constexpr int kWordCapacity = 128;   // words said but not yet begun: kRowCapacity / 2
+    static constexpr int kWordsAtOnce = 4;      // words heard together; the oldest gives way
+    static constexpr float kWordGain = 0.5f;    // a word's peak at full volume
 
     // Back to the start: no rows, sample 0, every bell silenced, the new timing.
     void Restart(const StrikeTiming& timing);
@@ -46,6 +61,15 @@ public:
 
     void SetVolume(double volume); // 0 … 1 of the strike gain; out of range is clamped
 
+    // The words Say may speak; nullptr: none. The words waiting or being spoken stop.
+    void SetWords(std::shared_ptr<const CSpokenWords> words);
+    // Speaks `word` from the first blow of row `row` (numbered as PushRow counts, from Restart),
+    // whenever that blow is struck, late or not; the row need not be pushed yet. False, and
+    // nothing kept, when `word` is not among the words, that blow has been struck already or
+    // kWordCapacity words wait. Never allocates.
+    bool Say(std::string_view word, std::int64_t row);
+    int Speaking() const { return m_nSpeaking; } // words being heard now
+
     const StrikeTiming& Timing() const { return m_timing; }
     std::int64_t Position() const { return m_nPosition; }     // samples rendered since Restart
     std::int64_t RowsPushed() const { return m_nRowsPushed; } // since Restart
@@ -58,9 +82,21 @@ private:
         int count = 0;                        // how many
     };
 
+    struct Waiting {
+        const SpokenWord* word = nullptr;
+        std::int64_t row = 0; // spoken from this row's first blow
+    };
+    struct Spoken {
+        const SpokenWord* word = nullptr;
+        std::int64_t from = 0; // the mixer's sample of its first
+    };
+
     std::int64_t NextStrike() const; // sample of the next blow, or -1 while its row is missing
-    void Strike();                   // the next blow, now
+    void Strike(std::int64_t now);   // the next blow, at sample `now`
     void MixVoices(float* out, int frames);
+    void BeginWords(std::int64_t row, std::int64_t now); // those said at `row`, from `now`
+    void MixWords(float* out, int frames);               // the block from m_nPosition
+    bool Struck(std::int64_t row) const;                 // the first blow of `row` has been struck
 
     StrikeTiming m_timing;                // when the blows fall
     std::array<Row, kRowCapacity> m_rows; // row r at r % kRowCapacity
@@ -73,6 +109,12 @@ private:
     std::int64_t m_nBlows = 0;      // blows struck
     int m_nNextVoice = 0;           // the voice the next strike takes (round robin: the oldest)
     float m_gain = kStrikeGain;     // per strike, volume applied
+    std::shared_ptr<const CSpokenWords> m_words;  // what Say may speak
+    std::array<Waiting, kWordCapacity> m_waiting; // said, their rows not yet struck
+    int m_nWaiting = 0;
+    std::array<Spoken, kWordsAtOnce> m_spoken; // being heard, oldest first
+    int m_nSpeaking = 0;
+    float m_wordGain = kWordGain; // volume applied
 };
 
 } // namespace sound

@@ -6,6 +6,8 @@
 #include "shell/HelpPage.h"
 #include "shell/MyDialog.h"
 #include "shell/MyToolBar.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QApplication>
@@ -83,6 +85,7 @@ private slots:
     void viewCheckMarks_followTheWindowsAfterTheKeys_data();
     void viewCheckMarks_followTheWindowsAfterTheKeys();
     void viewCommands_toggleOnlyOutsideFullScreen();
+    void speakCalls_turnsTheVoiceOffAndOnAndIsKept();
     void aboutBox_showsIconVersionLicenceAndDefaultOk();
     void helpUrl_data();
     void helpUrl();
@@ -254,6 +257,7 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
           {"Pau&se\tSpace", ids::ID_VIEW_PAUSE, true},
           {"So&und\tF4", ids::ID_VIEW_SOUND, true},
           {"Sound Se&ttings...", ids::ID_VIEW_SOUND_SETTINGS, false},
+          {"Spea&k Calls", ids::ID_VIEW_SPEAK_CALLS, true},
           {"F&ollow", ids::ID_VIEW_FOLLOW, false},
           {"&Rule Off Leads", ids::ID_VIEW_RULE_OFF, true}}},
         {"&Tools",
@@ -328,6 +332,29 @@ void CommandsTest::viewCommands_toggleOnlyOutsideFullScreen() {
     QVERIFY(m_frame->IsPaused());
     m_frame->CommandAction(ids::ID_VIEW_FULL_SCREEN)->trigger();
     QVERIFY(!m_frame->IsFullScreen());
+}
+
+// Missing from a second start's settings, "Speak Calls" reads as on; the item turns it off and
+// on again, and the store keeps each choice.
+void CommandsTest::speakCalls_turnsTheVoiceOffAndOnAndIsKept() {
+    QVERIFY(Start());
+    QAction* item = m_frame->CommandAction(ids::ID_VIEW_SPEAK_CALLS);
+    QVERIFY(item != nullptr);
+    const auto stored = [] {
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+        return std::string(config.Entry("Speak Calls").Text());
+    };
+    OpenViewMenu();
+    QVERIFY(item->isChecked());
+    item->trigger();
+    OpenViewMenu();
+    QVERIFY(!item->isChecked());
+    QCOMPARE(stored(), std::string("0"));
+    item->trigger();
+    OpenViewMenu();
+    QVERIFY(item->isChecked());
+    QCOMPARE(stored(), std::string("1"));
 }
 
 void CommandsTest::aboutBox_showsIconVersionLicenceAndDefaultOk() {

@@ -48,4 +48,23 @@ TEST_F(DefaultHomes, theFirstStartWritesWhatEachReaderTakesAsItsDefault) {
         EXPECT_EQ(IsOn(after, setting), setting.firstStart) << setting.name;
 }
 
+// "Speak Calls" reads as on when missing, as settings from before it are; a first start
+// writes the same, and a value written by hand is what the reader takes.
+TEST_F(DefaultHomes, speakCallsIsOnMissingAndAtTheFirstStart) {
+    CRegistry before;
+    Open(before);
+    EXPECT_EQ(SpeaksCalls(before), kSpeakCalls.firstStart);
+    EXPECT_TRUE(kSpeakCalls.firstStart);
+
+    CRegistry config;
+    Open(config);
+    ASSERT_TRUE(ApplyDefaults(config));
+    CRegistry after;
+    Open(after);
+    EXPECT_STREQ(after.Entry(kSpeakCalls.name).Text(), "1");
+    EXPECT_EQ(SpeaksCalls(after), kSpeakCalls.firstStart);
+    after.Entry(kSpeakCalls.name).SetText("0");
+    EXPECT_FALSE(SpeaksCalls(after));
+}
+
 } // namespace

@@ -40,9 +40,9 @@ protected:
 using Texts = std::vector<std::pair<std::string, std::string>>;
 
 const Texts kConfigDefaults = {
-    {"Defaults", "1"},      {"Beep", "1"},         {"Method", "1"},
-    {"Show Treble", "1"},   {"Show Tenor", "0"},   {"Show Info", "1"},
-    {"Show Controls", "1"}, {"Show Options", "0"}, {"Speed", "20"},
+    {"Defaults", "1"},   {"Beep", "1"},        {"Method", "1"},        {"Show Treble", "1"},
+    {"Show Tenor", "0"}, {"Show Info", "1"},   {"Show Controls", "1"}, {"Show Options", "0"},
+    {"Speed", "20"},     {"Speak Calls", "1"},
 };
 
 const Texts kWavelengthDefaults = {

@@ -3,6 +3,8 @@
 #include "sound/BellMixer.h"
 #include "sound/BellTuning.h"
 #include "sound/PeakLimiter.h"
+#include "sound/Resample.h"
+#include "sound/SpokenWords.h"
 #include "sound/StrikePacing.h"
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
@@ -14,7 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <vector>
@@ -228,6 +232,135 @@ TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
     EXPECT_GT(peaks[0], 0.1f);
     EXPECT_LE(peaks[0], 1.0f);
     EXPECT_NEAR(peaks[1], peaks[0] / 4, 1e-4);
+}
+
+// --- The voice in the mix ---
+
+// A word of `length` samples, each 1, so the mix shows exactly where it is heard.
+std::shared_ptr<const CSpokenWords> Flat(int length) {
+    return std::make_shared<const CSpokenWords>(
+        kSampleRate, std::vector<SpokenWord>{
+                         {"Bob", std::vector<float>(static_cast<std::size_t>(length), 1.0f)}});
+}
+
+// Rows with no bells keep the stage's time, so a word is heard alone.
+void PushSilentRows(CBellMixer& mixer, int rows) {
+    for (int i = 0; i < rows; ++i)
+        mixer.PushRow(nullptr, 0);
+}
+
+TEST(BellMixer, aWordStartsOnTheFirstBlowOfItsRowWhateverTheBlockSize) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 6);
+    for (int block : {1, 7, 512, 4096}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        mixer.SetWords(Flat(1000));
+        PushSilentRows(mixer, 4);
+        ASSERT_TRUE(mixer.Say("Bob", 3)) << block; // a backstroke
+        const std::vector<float> out = RenderAll(mixer, StrikeSample(timing, 4, 0), block);
+        const std::int64_t from = StrikeSample(timing, 3, 0);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const bool spoken =
+                static_cast<std::int64_t>(i) >= from && static_cast<std::int64_t>(i) < from + 1000;
+            ASSERT_NEAR(out[i], spoken ? CBellMixer::kWordGain : 0.0f, 1e-6)
+                << "sample " << i << ", block " << block;
+        }
+        EXPECT_EQ(mixer.Speaking(), 0);
+    }
+}
+
+// A row that comes late is struck late, and its word with it: in time with the bells.
+TEST(BellMixer, aWordWaitsForItsRowAndIsNotSaidForARowPassed) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 4);
+    CBellMixer mixer;
+    mixer.Restart(timing);
+    mixer.SetWords(Flat(100));
+    EXPECT_FALSE(mixer.Say("Stand", 0)) << "not among the words";
+    ASSERT_TRUE(mixer.Say("Bob", 1));
+    PushSilentRows(mixer, 1);
+    const std::int64_t late = StrikeSample(timing, 1, 0) + 500;
+    std::vector<float> out = RenderAll(mixer, late, 64);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
+    PushSilentRows(mixer, 1); // row 1, late: the word begins as it is struck
+    out = RenderAll(mixer, 200, 64);
+    EXPECT_GT(out[0], 0.0f);
+    EXPECT_EQ(out[100], 0.0f);
+    EXPECT_FALSE(mixer.Say("Bob", 1)) << "its first blow is struck";
+    EXPECT_FALSE(mixer.Say("Bob", 0));
+
+    // Skipped over while nobody listens, a word is dropped; one still to come is kept.
+    ASSERT_TRUE(mixer.Say("Bob", 5));
+    ASSERT_TRUE(mixer.Say("Bob", 40));
+    PushSilentRows(mixer, 60);
+    mixer.SkipTo(StrikeSample(timing, 10, 0) + 1);
+    out = RenderAll(mixer, StrikeSample(timing, 41, 0) - mixer.Position(), 512);
+    const std::size_t from =
+        static_cast<std::size_t>(StrikeSample(timing, 40, 0) - StrikeSample(timing, 10, 0) - 1);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i] > 0.0f, i >= from && i < from + 100) << i;
+}
+
+TEST(BellMixer, wordsWaitUpToTheirLimitAndSayingNeverAllocates) {
+    auto mixer = std::make_unique<CBellMixer>();
+    mixer->Restart(MakeStrikeTiming(10, 2, 8));
+    mixer->SetWords(Flat(20000));
+    std::vector<float> block(4096);
+    const int rounds[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const long before = g_allocations;
+    for (int i = 0; i < CBellMixer::kWordCapacity; ++i)
+        ASSERT_TRUE(mixer->Say("Bob", 1 + i / 8)) << i; // eight at each row: more than at once
+    EXPECT_FALSE(mixer->Say("Bob", 1));
+    int most = 0;   // words heard together
+    float peak = 0; // the loudest sample
+    for (int i = 0; i < 40; ++i) {
+        mixer->PushRow(rounds, 8);
+        mixer->Render(block.data(), 4096);
+        most = std::max(most, mixer->Speaking());
+        for (float s : block)
+            peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(most, CBellMixer::kWordsAtOnce);
+    EXPECT_EQ(mixer->Speaking(), 0);
+    EXPECT_LE(peak, CPeakLimiter::kCeiling); // four words at once and the bells: limited alike
+}
+
+// The bells are not touched by a voice that says nothing: the same samples, to the bit.
+TEST(BellMixer, bellsWithAVoiceThatSaysNothingAreTheBellsAlone) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 6);
+    const int rounds[] = {0, 1, 2, 3, 4, 5};
+    std::vector<float> alone, withVoice;
+    for (bool voice : {false, true}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        if (voice) {
+            mixer.SetWords(Flat(1000));
+            ASSERT_TRUE(mixer.Say("Bob", 500)); // never reached
+        }
+        for (int r = 0; r < 12; ++r)
+            mixer.PushRow(rounds, 6);
+        (voice ? withVoice : alone) = RenderAll(mixer, StrikeSample(timing, 12, 0), 4096);
+    }
+    ASSERT_EQ(alone.size(), withVoice.size());
+    EXPECT_EQ(std::memcmp(alone.data(), withVoice.data(), alone.size() * sizeof(float)), 0);
+}
+
+TEST(Resample, twiceTheRateIsTheSameSoundAndNoImageOfIt) {
+    const int from = 22050, to = 44100;
+    const double hz = 1000.0;
+    std::vector<float> in(2205);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] =
+            static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / from));
+    const std::vector<float> out = Resample(in, from, to);
+    ASSERT_EQ(out.size(), 2 * in.size());
+    double worst = 0.0;
+    for (std::size_t i = 200; i + 200 < out.size(); ++i) // away from the ends
+        worst = std::max(worst, std::abs(out[i] - std::sin(2 * std::numbers::pi * hz *
+                                                           static_cast<double>(i) / to)));
+    EXPECT_LT(worst, 0.01);
+    EXPECT_EQ(Resample(in, from, from), in);
+    EXPECT_TRUE(Resample(in, 0, to).empty());
 }
 
 // Plain hunt on `stage` bells from rounds, `changes` changes: every bell moves every change, so

@@ -2,6 +2,7 @@
 #include "braid/headless/ExportTarget.h"
 #include "braid/headless/HeadlessModes.h"
 #include "braid/headless/MethodArgument.h"
+#include "braid/headless/SpokenCalls.h"
 #include "common/SafeFiles.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "sound/BellMixer.h"
@@ -151,6 +152,7 @@ int RunExportWav(const Options& options) {
     if (!found)
         return 1;
     const MethodArgument& method = *found;
+    const CallsToSpeak calls = CallsFor(options, sound::kSampleRate);
     // The rows depend on no setting: a private store keeps the user's settings untouched.
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
     CBraid braid;
@@ -177,6 +179,16 @@ int RunExportWav(const Options& options) {
     }
     auto mixer = std::make_unique<sound::CBellMixer>();
     mixer->Restart(timing);
+    if (!calls.script.empty()) {
+        // Without a voice the bells ring on alone, and the reason is told once.
+        const sound::VoiceResult& voice = calls.voice.get();
+        if (voice.words)
+            mixer->SetWords(voice.words);
+        else
+            std::fprintf(stderr, "vantrel: %s; the bells are written without them\n",
+                         voice.error.c_str());
+    }
+    auto said = calls.script.begin(); // the next word to hand to the mixer
     CRowWalk walk(braid, options);
     std::vector<int> row;
     bool rowWaits = false; // `row` is walked but the mixer had no room for it
@@ -189,6 +201,9 @@ int RunExportWav(const Options& options) {
             if (rowWaits)
                 break;
         }
+        // The words of the rows handed in, each from its row's first blow.
+        for (; said != calls.script.end() && said->row < mixer->RowsPushed(); ++said)
+            mixer->Say(said->word, said->row);
         const int count = static_cast<int>(std::min<std::int64_t>(kBlock, total - done));
         mixer->Render(block.data(), count);
         if (!writer.Write(block.data(), static_cast<std::size_t>(count)))

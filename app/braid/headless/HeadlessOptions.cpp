@@ -25,7 +25,8 @@ enum class Field {
     PealSpeed,
     HandstrokeGap,
     Force,
-    Touch
+    Touch,
+    NoCalls
 };
 
 struct OptionSpec {
@@ -37,7 +38,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 18> kOptions{{
+const std::array<OptionSpec, 19> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -80,6 +81,7 @@ const std::array<OptionSpec, 18> kOptions{{
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
     {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--no-calls", Field::NoCalls, Mode::Window, false, 0, 0, {Mode::ExportWav}},
 }};
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
@@ -199,7 +201,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            (spec->field == Field::Force ? options.force : options.ruleOff) = true;
+            (spec->field == Field::Force     ? options.force
+             : spec->field == Field::NoCalls ? options.noCalls
+                                             : options.ruleOff) = true;
             continue;
         }
         value = cursor.TakeValue(value);
@@ -253,6 +257,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Follow:
         case Field::RuleOff:
         case Field::Force:
+        case Field::NoCalls:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -315,7 +320,10 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        an error in it\n"},
         {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
              "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
-             "        a method's plain course\n"},
+             "        a method's plain course; --export-wav speaks the conductor's calls over\n"
+             "        the bells (\"Bob\", \"Single\", \"That's all\", \"Stand\") unless the\n"
+             "        Speak Calls setting is off\n"
+             "  --no-calls               with --export-wav --touch: the bells alone, no calls\n"},
     };
 }
 

@@ -37,6 +37,7 @@ struct Options {
     bool ruleOff = false;                       // --rule-off
     bool force = false;                         // --force: an export may replace a method file
     std::string touch;                          // --touch FILE: a touch file to draw or strike
+    bool noCalls = false;                       // --no-calls: a touch's calls are not spoken
     bool proveRows = false;                     // --prove FILE --rows: the rows before the proof
 };
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -408,6 +409,16 @@ void CBellPlayer::SetVolume(double volume) {
 bool CBellPlayer::PushRow(const int* bells, int count) {
     LoopLock lock(m_impl->loop);
     return m_impl->mixer.PushRow(bells, count);
+}
+
+void CBellPlayer::SetWords(std::shared_ptr<const sound::CSpokenWords> words) {
+    LoopLock lock(m_impl->loop);
+    m_impl->mixer.SetWords(std::move(words));
+}
+
+bool CBellPlayer::Say(std::string_view word, std::int64_t row) {
+    LoopLock lock(m_impl->loop);
+    return m_impl->mixer.Say(word, row);
 }
 
 std::int64_t CBellPlayer::RowsPushed() const {

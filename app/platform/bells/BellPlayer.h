@@ -19,12 +19,19 @@
 //   player.Start(timing, volume, nowNs);     // rounds from here
 //   player.PushRow(bells, 8);                // rows ahead of the clock
 //   player.HeardSamples(nowNs);              // what has sounded: the braid's clock
+//
+// The conductor's voice goes through the same mixer, so a word keeps time with the bells:
+//
+//   player.SetWords(voice.words);            // once ready (sound::PrepareVoice, Speech.h)
+//   player.Say("Bob", 117);                  // from the first blow of row 117 since Start
 
+#include "sound/SpokenWords.h"
 #include "sound/StrikeTiming.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -51,6 +58,13 @@ public:
     // Hands the next row to the mixer; false when it holds as many as it can.
     bool PushRow(const int* bells, int count);
     std::int64_t RowsPushed() const; // rows since Start
+
+    // The words Say may speak; nullptr: none. Kept across Start and Stop.
+    void SetWords(std::shared_ptr<const sound::CSpokenWords> words);
+    // Speaks `word` from the first blow of row `row` (counted as PushRow counts, from Start),
+    // whenever the mixer strikes it; false as CBellMixer::Say (an unknown word, a row already
+    // struck, too many waiting). Silent while the bells are.
+    bool Say(std::string_view word, std::int64_t row);
 
     // Samples that have sounded since Start (the silent clock's when Silent); 0 when Off.
     std::int64_t HeardSamples(std::int64_t nowNs) const;

@@ -25,6 +25,7 @@ constexpr IntDefault kConfigDefaults[] = {
     {"Defaults", 1},           FirstStart(kBeep),        {"Method", kFirstStartMethod},
     FirstStart(kShowTreble),   FirstStart(kShowTenor),   FirstStart(kShowInfo),
     FirstStart(kShowControls), FirstStart(kShowOptions), {"Speed", kDefaultSpeed},
+    FirstStart(kSpeakCalls),
 };
 
 constexpr WavelengthDefault kWavelengthDefaults[] = {

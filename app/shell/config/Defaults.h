@@ -25,7 +25,7 @@ struct WavelengthDefault {
 // missing colour value (Colour Adjustment before the first start) takes its default from here.
 std::span<const WavelengthDefault> WavelengthDefaults();
 
-// Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the nine
+// Unless "Defaults" in `config` (open on the Config key) reads as non-zero, writes the ten
 // Config defaults through `config` and the twelve Wavelength defaults through a store of its
 // own, in a fixed order, as "%d" and "%f" texts ("Bottom" → "460.000000"). True when it wrote
 // them: this is the first start. With no "Defaults" at all, only missing values are written:

@@ -18,8 +18,16 @@ inline constexpr Switch kShowTenor{"Show Tenor", false};      // the tenor likew
 inline constexpr Switch kShowInfo{"Show Info", true};         // the status toolbar at start
 inline constexpr Switch kShowControls{"Show Controls", true}; // method and zoom likewise
 inline constexpr Switch kShowOptions{"Show Options", false};  // the options likewise
+inline constexpr Switch kSpeakCalls{"Speak Calls", true};     // the conductor's voice in a touch
 
 // The setting as its readers take it: its value ≠ 0.
 inline bool IsOn(CRegistry& config, const Switch& setting) {
     return config.Entry(setting.name).AsBool();
+}
+
+// "Speak Calls" came after settings written by earlier first starts, which lack it: missing, it
+// reads as its first start's value (on), so the voice is heard until it is turned off.
+inline bool SpeaksCalls(CRegistry& config) {
+    CRegEntry& entry = config.Entry(kSpeakCalls.name);
+    return entry.Exists() ? entry.AsBool() : kSpeakCalls.firstStart;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+// The conductor's voice: words synthesised by eSpeak NG once, at the mixer's rate, and kept.
+// Synthesis takes tens of milliseconds (the synthesiser reads its data files first), so it
+// is never done where a frame or a block of sound waits for it: PrepareVoice starts it on a
+// thread of its own and hands back a future; the mixer only ever reads the finished words.
+//
+// With no synthesiser (its data files missing or unreadable) the result says why, once, and
+// the bells ring on without a voice.
+//
+//   auto voice = sound::PrepareVoice({"Bob", "Single"}, 44100);  // returns at once
+//   …
+//   if (voice.wait_for(0s) == std::future_status::ready && voice.get().words)
+//       mixer.SetWords(voice.get().words);
+
+#include "sound/SpokenWords.h"
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sound {
+
+struct VoiceResult {
+    std::shared_ptr<const CSpokenWords> words; // every word asked for; nullptr when none
+    std::string error;       // why there are none: "no voice for the calls: …", or ""
+    double milliseconds = 0; // the time the synthesis took, the synthesiser's start included
+};
+
+// Synthesises `texts` now, on this thread, at `sampleRate`. The synthesiser is started at
+// the first call and kept; one that could not start is not tried again.
+VoiceResult SynthesiseWords(const std::vector<std::string>& texts, int sampleRate);
+
+// The same words, synthesised once a process on a worker thread started at the first call
+// for these texts and rate; later calls share its result. Never waits.
+std::shared_future<VoiceResult> PrepareVoice(const std::vector<std::string>& texts, int sampleRate);
+
+} // namespace sound
