@@ -12,6 +12,15 @@
 //   …
 //   if (voice.wait_for(0s) == std::future_status::ready && voice.get().words)
 //       mixer.SetWords(voice.get().words);
+//
+// In the window, with the bells through platform::CBellPlayer:
+//   - when a touch is chosen: voice = PrepareVoice(touch::ConductorWords(), timing.sampleRate);
+//   - on a frame where the voice has become ready: player.SetWords(voice.get().words), or
+//     with none, voice.get().error shown once where the sound's problems are shown;
+//   - as each row of the touch is pushed, for each word of touch::ConductorScript said at
+//     that row: player.Say(word, row), one call, `row` counted as the player counts pushed rows
+//     (from Start; the touch's row plus the rows pushed before the touch began).
+// The mixer starts each word on its row's first blow, so it keeps time whatever the lead-in.
 
 #include "sound/SpokenWords.h"
 

@@ -175,7 +175,7 @@ TEST(SpokenCalls, areHeardInThePullBeforeEachCalledLeadEndAndNowhereElse) {
             placed = true;
             ++heard[w];
             if (firstHeard[w] < 0)
-                firstHeard[w] = start + kFrame; // the word begins within this frame
+                firstHeard[w] = centre; // where the frame hears most
         }
         EXPECT_TRUE(placed) << "speech at " << static_cast<double>(centre) / sound::kSampleRate
                             << " s, outside every call";
@@ -184,10 +184,11 @@ TEST(SpokenCalls, areHeardInThePullBeforeEachCalledLeadEndAndNowhereElse) {
         EXPECT_GE(heard[w], 8) << windows[w].what << " at "
                                << static_cast<double>(windows[w].from) / sound::kSampleRate
                                << " s: no speech";
-        // The word begins on the window's first blow: the first frame hearing it ends within
-        // a hop after that blow.
-        EXPECT_GE(firstHeard[w], windows[w].from) << windows[w].what;
-        EXPECT_LE(firstHeard[w], windows[w].from + 2 * kHop) << windows[w].what;
+        // The word begins on the window's first blow: the first frame to hear it is centred
+        // from a hop before that blow to 100 ms after it, as a word's first sounds (the "s" of
+        // "Stand", above the band) are heard before its vowel. A blow is 252 ms.
+        EXPECT_GE(firstHeard[w], windows[w].from - kHop) << windows[w].what;
+        EXPECT_LE(firstHeard[w], windows[w].from + sound::kSampleRate / 10) << windows[w].what;
     }
 }
 
@@ -222,6 +223,28 @@ TEST(SpokenCalls, withoutAVoiceOrWithCallsOffTheBellsAreWrittenAlone) {
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(Export("start", "plain-bob-minor-120.touch --changes 6"), Bytes(plain));
     std::filesystem::remove(plain);
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t Digest(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    return hash;
+}
+
+// A plain course is written to the byte as it was before the voice joined the mixer: the digest
+// of this export as the mixer without a voice wrote it. The bells' own sound changed on
+// purpose changes it too.
+TEST(SpokenCalls, aPlainCourseIsWrittenAsBeforeTheVoice) {
+    const std::filesystem::path plain = Temp("plain-course.wav");
+    const Result result = RunVantrel("--export-wav " + plain.string() +
+                                     " --force --method plain-bob --stage 6 --changes 60");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string bytes = Bytes(plain);
+    std::filesystem::remove(plain);
+    EXPECT_EQ(bytes.size(), 9092056u);
+    EXPECT_EQ(Digest(bytes), 0xa9074c344713c7ddu);
 }
 
 } // namespace

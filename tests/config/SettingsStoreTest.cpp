@@ -46,7 +46,7 @@ TEST_F(SettingsStoreTest, firstStartWritesTheDefaultsToTheFile) {
     EXPECT_TRUE(FileHas("[Wavelength]"));
     CRegistry config;
     Open(config);
-    EXPECT_EQ(config.CountExisting(), 10u);
+    EXPECT_EQ(config.CountExisting(), 11u);
     EXPECT_STREQ(config.Entry("Zoom").Text(), "12");
     EXPECT_EQ(config.Entry("Show Treble").Type(), 1); // written as text, read back as text
     CRegistry wavelength;
@@ -270,7 +270,7 @@ TEST_F(SettingsStoreTest, fifoInPlaceOfTheFileReadsAsMissing) {
     Open(config);
     EXPECT_EQ(ReadZoom(config), 12);
     ApplyDefaults(config);
-    EXPECT_EQ(config.CountExisting(), 10u); // all in the snapshot, none in the store
+    EXPECT_EQ(config.CountExisting(), 11u); // all in the snapshot, none in the store
     EXPECT_FALSE(QFileInfo(m_config.FilePath()).isFile());
 }
 
