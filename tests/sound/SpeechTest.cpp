@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -53,19 +54,26 @@ TEST(Speech, theConductorsWordsAreSpokenAtTheMixersRate) {
     EXPECT_EQ(voice.words->Find("Go"), nullptr);
 }
 
+// While the synthesiser is busy with something long, PrepareVoice still returns at once: the
+// words are made on a thread of their own, and every later call shares them.
 TEST(Speech, preparedOnceOnAThreadOfItsOwn) {
+    std::string sentence;
+    for (int i = 0; i < 20; ++i)
+        sentence += "The treble leads and the bells come round at the end of the touch. ";
+    std::thread busy([&sentence] { (void)SynthesiseWords({sentence}, 8000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // it has begun
+
     const std::vector<std::string> texts = {"Bob", "Stand"};
-    const auto began = std::chrono::steady_clock::now();
     const std::shared_future<VoiceResult> first = PrepareVoice(texts, 48000);
-    using Ms = std::chrono::duration<double, std::milli>;
-    const double returnedMs = Ms(std::chrono::steady_clock::now() - began).count();
-    EXPECT_LT(returnedMs, 20.0) << "the caller does not wait for the synthesis";
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the caller does not wait for the synthesis";
     const std::shared_future<VoiceResult> again = PrepareVoice(texts, 48000);
     ASSERT_TRUE(first.get().words) << first.get().error;
     EXPECT_EQ(again.get().words, first.get().words) << "made once";
     EXPECT_EQ(first.get().words->SampleRate(), 48000);
     EXPECT_GT(first.get().milliseconds, 0.0);
     EXPECT_NE(PrepareVoice({"Bob"}, 48000).get().words, first.get().words);
+    busy.join();
 }
 
 } // namespace
