@@ -32,6 +32,7 @@ const MenuItem kViewItems[] = {
     {ids::ID_VIEW_PAUSE, "Pau&se\tSpace", &CMainFrame::OnPause, true},
     {ids::ID_VIEW_SOUND, "So&und\tF4", &CMainFrame::OnViewSound, true},
     {ids::ID_VIEW_SOUND_SETTINGS, "Sound Se&ttings...", &CMainFrame::OnViewSoundSettings, false},
+    {ids::ID_VIEW_BELL_NUMBERS, "&Bell Numbers", &CMainFrame::OnViewBellNumbers, true},
 };
 
 const MenuItem kToolsItems[] = {
@@ -101,6 +102,7 @@ void UpdateViewMenu(CMainFrame& frame) {
         {ids::ID_VIEW_OPTIONS, frame.OptionsBar().isVisible()},
         {ids::ID_VIEW_PAUSE, frame.IsPaused()},
         {ids::ID_VIEW_SOUND, frame.IsSoundOn()},
+        {ids::ID_VIEW_BELL_NUMBERS, frame.View().m_braid.BellNumbers()},
     };
     for (const auto& state : states) {
         frame.CommandAction(state.id)->setChecked(state.checked);

@@ -254,6 +254,7 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
           {"Pau&se\tSpace", ids::ID_VIEW_PAUSE, true},
           {"So&und\tF4", ids::ID_VIEW_SOUND, true},
           {"Sound Se&ttings...", ids::ID_VIEW_SOUND_SETTINGS, false},
+          {"&Bell Numbers", ids::ID_VIEW_BELL_NUMBERS, true},
           {"F&ollow", ids::ID_VIEW_FOLLOW, false},
           {"&Rule Off Leads", ids::ID_VIEW_RULE_OFF, true}}},
         {"&Tools",

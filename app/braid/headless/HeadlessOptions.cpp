@@ -25,7 +25,8 @@ enum class Field {
     PealSpeed,
     HandstrokeGap,
     Force,
-    Touch
+    Touch,
+    Numbers
 };
 
 struct OptionSpec {
@@ -37,7 +38,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 18> kOptions{{
+const std::array<OptionSpec, 19> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -80,6 +81,7 @@ const std::array<OptionSpec, 18> kOptions{{
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
     {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--numbers", Field::Numbers, Mode::Window, false, 0, 0, {Mode::ExportPng}},
 }};
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
@@ -199,7 +201,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            (spec->field == Field::Force ? options.force : options.ruleOff) = true;
+            (spec->field == Field::Force     ? options.force
+             : spec->field == Field::Numbers ? options.numbers
+                                             : options.ruleOff) = true;
             continue;
         }
         value = cursor.TakeValue(value);
@@ -253,6 +257,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Follow:
         case Field::RuleOff:
         case Field::Force:
+        case Field::Numbers:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -283,9 +288,12 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        or until the bells come round (at most 100000)\n"},
         {"--export-png",
          "  vantrel --export-png OUT.png [--method FILE] [--width W] [--height H] [--changes K]\n"
+         "                          [--numbers]\n"
          "        draw the braid as the window would show it after K changes (default: enough\n"
          "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
-         "        settings, and write it as a PNG picture; without --method the method is None\n"},
+         "        settings (Bells and Zoom among them), and write it as a PNG picture; without\n"
+         "        --method the method is None. --numbers writes each bell's symbol in its band\n"
+         "        where bands are at least 14 pixels wide, as View > Bell Numbers does\n"},
         {"",
          "  --follow BELL[,BELL...]  with --rows or --export-png: follow up to four bells,\n"
          "        marked [in brackets] in the rows and drawn in the follow colours, and print\n"
