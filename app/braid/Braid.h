@@ -35,11 +35,11 @@ struct BellColour {
 class CBraid {
 public:
     static constexpr std::uint32_t kOddStageColour = 0x000000FF; // column right of an odd stage
+    static constexpr int kRoundsBeepHz = 1500;                   // beep at a lead end at rounds
+    static constexpr int kRoundsBeepMs = 40;                     //
     // The margins beside a braid narrower than its view, until the view gives its own window
     // colour (SetMarginColour): the desktop's usual window grey, as pictures are drawn.
     static constexpr std::uint32_t kMarginColour = 0x00EFEFEF;
-    static constexpr int kRoundsBeepHz = 1500; // beep at a lead end at rounds
-    static constexpr int kRoundsBeepMs = 40;   //
 
     // Opens the model's own configuration store and reads "Zoom" (missing: 12, written back;
     // 0: Fit) and "Bell Numbers". No table and no method until the first rebuild; Step draws
@@ -182,19 +182,11 @@ private:
     // The walk's own tests set the walker's cursor and list directly (tests/braid).
     friend struct BraidWalkProbe;
 
-    int m_nBells = 0;        // positions in the table; after a load, the stage
-    int m_nZoom = 0;         // band width and change height in pixels: 1 … 20,
-                             // or up to kWidestFitBand at Fit
-    bool m_bFitZoom = false; // "Zoom" is Fit: m_nZoom follows the width and stage
-    int m_nLeft = 0;         // pixels left of the bands: the braid centred
-    int m_nOffered = 0;      // the stage the last Rebuild offered the method
-    bool m_bNumbers = false; // bell numbers in the bands
-    std::uint32_t m_marginColour = kMarginColour; // beside the bands
-    mutable CBellGlyphs m_glyphs; // the numbers' images, made as they are first drawn
-    mutable std::vector<const BellGlyph*> m_rowGlyphs; // by position, the row being drawn
-    int m_nWidth = 0;                                  // surface width in pixels
-    int m_nHeight = 0;                                 // surface height in pixels
-    int m_nBottom = 0;                                 // the row drawn into: m_nHeight − 1
+    int m_nBells = 0;                    // positions in the table; after a load, the stage
+    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 120
+    int m_nWidth = 0;                    // surface width in pixels
+    int m_nHeight = 0;                   // surface height in pixels
+    int m_nBottom = 0;                   // the row drawn into: m_nHeight − 1
     int m_nMethod = 0;                   // catalogue index of the method; callers set it
     std::string m_strMethod = "None";    // name of the method; "None" is the built-in one
     std::vector<BellColour> m_table;     // one entry per position, replaced by each rebuild
@@ -206,6 +198,15 @@ private:
     bool m_bColourBells = true;          // false: loads leave the bands black (SetColourBells)
     bool m_bRuleOff = false;             // a line of kRuleColour under each lead end
     CRowHistory m_history; // the bells of the changes drawn lately; kept once given a depth
+
+    // How many bells, how wide, and their numbers.
+    bool m_bFitZoom = false; // "Zoom" is Fit: m_nZoom follows the width and the stage
+    int m_nLeft = 0;         // pixels left of the bands: the braid centred
+    int m_nOffered = 0;      // the stage the last Rebuild offered the method
+    bool m_bNumbers = false; // bell numbers in the bands
+    std::uint32_t m_marginColour = kMarginColour;      // beside the bands
+    mutable CBellGlyphs m_glyphs;                      // the numbers' images, made as first drawn
+    mutable std::vector<const BellGlyph*> m_rowGlyphs; // by position, for the row being drawn
 
     void ReadFollowSettings();                 // "Follow" and "Rule Off", when made
     void ReadFollowColours(CRegistry& config); // slot colours, treble and tenor highlights

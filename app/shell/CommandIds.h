@@ -27,20 +27,20 @@ inline constexpr int ID_VIEW_RULE_OFF = 32844;    // View > Rule Off Leads
 inline constexpr int ID_FOLLOW_BELL_1 = 33000;    // View > Follow > Bell 1; Bell n is n − 1 on
 
 // Menu commands.
-inline constexpr int ID_VIEW_ZELQ = 32775;           // View > Zelq (F5)
-inline constexpr int ID_VIEW_NOTATION = 32776;       // View > Place Notation (F6)
-inline constexpr int ID_VIEW_INFO = 32795;           // View > Info (F7)
-inline constexpr int ID_VIEW_CONTROLS = 32791;       // View > Controls (F8)
-inline constexpr int ID_VIEW_OPTIONS = 32793;        // View > Options (F9)
-inline constexpr int ID_VIEW_FULL_SCREEN = 32798;    // View > Full Screen (F12)
-inline constexpr int ID_VIEW_PAUSE = 32803;          // View > Pause (Space)
-inline constexpr int ID_TOOLS_ZELQ_TEST = 32784;     // Tools > Zelq Test
-inline constexpr int ID_TOOLS_COLOUR = 32785;        // Tools > Colour Adjustment
+inline constexpr int ID_VIEW_ZELQ = 32775;        // View > Zelq (F5)
+inline constexpr int ID_VIEW_NOTATION = 32776;    // View > Place Notation (F6)
+inline constexpr int ID_VIEW_INFO = 32795;        // View > Info (F7)
+inline constexpr int ID_VIEW_CONTROLS = 32791;    // View > Controls (F8)
+inline constexpr int ID_VIEW_OPTIONS = 32793;     // View > Options (F9)
+inline constexpr int ID_VIEW_FULL_SCREEN = 32798; // View > Full Screen (F12)
+inline constexpr int ID_VIEW_PAUSE = 32803;       // View > Pause (Space)
+inline constexpr int ID_TOOLS_ZELQ_TEST = 32784;  // Tools > Zelq Test
+inline constexpr int ID_TOOLS_COLOUR = 32785;     // Tools > Colour Adjustment
 inline constexpr int ID_FILE_IMPORT_LIBRARY = 32820; // File > Import Methods Library...
 inline constexpr int ID_METHOD_FIND = 32821;         // Method > Find Method... (Ctrl+F)
-inline constexpr int ID_HELP_ONLINE = 32804;         // Help > Online Help
-inline constexpr int ID_APP_ABOUT = 57664;           // Help > About Vantrel...
-inline constexpr int ID_HELP = 57670; // the toolbars' help button; nothing handles it
+inline constexpr int ID_HELP_ONLINE = 32804;      // Help > Online Help
+inline constexpr int ID_APP_ABOUT = 57664;        // Help > About Vantrel...
+inline constexpr int ID_HELP = 57670;             // the toolbars' help button; nothing handles it
 
 // The bells' menu commands.
 inline constexpr int ID_VIEW_SOUND = 32822;          // View > Sound (F4)

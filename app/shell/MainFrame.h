@@ -77,13 +77,14 @@ public:
     QAction* CommandAction(int id) const; // the menu item of a command; none if unknown
 
     // --- Following bells (MainFrameFollow.cpp) ---
-    void FollowBell(int bell, bool further); // a click on bell (from 0), or its Follow item
-    void OnFollowNone();                     // View > Follow > None
-    void OnViewRuleOff();                    // View > Rule Off Leads: toggle, write "Rule Off"
-    void FillFollowMenu();                   // Bell 1 … Bell n and None, as the submenu opens
-    void
-    OnViewBellNumbers(); // View > Bell Numbers: toggle, write "Bell Numbers" (MainFrameNumbers.cpp)
+    void FollowBell(int bell, bool further);   // a click on bell (from 0), or its Follow item
+    void OnFollowNone();                       // View > Follow > None
+    void OnViewRuleOff();                      // View > Rule Off Leads: toggle, write "Rule Off"
+    void FillFollowMenu();                     // Bell 1 … Bell n and None, as the submenu opens
     const QString& PlaceBellFieldText() const; // the place-bell field as last written
+
+    // View > Bell Numbers: toggle, write "Bell Numbers" (MainFrameNumbers.cpp).
+    void OnViewBellNumbers();
 
     // --- Method selection and error display ---
     void SelectMethod(int index); // makes catalogue entry `index` (0: "None") current

@@ -12,8 +12,7 @@ class CMyToolBar : public QToolBar {
     Q_OBJECT
 
 public:
-    explicit CMyToolBar(
-        QWidget* parent = nullptr); // opens the store, reads "Zoom", "Speed", "Bells"
+    explicit CMyToolBar(QWidget* parent = nullptr); // opens the store, reads its settings
 
     void OnHScroll(int position);    // the zoom slider moved: keep it and write "Zoom"
     void OnBellsChanged(int value);  // the Bells box changed: keep it, write "Bells", raise a flag
