@@ -5,6 +5,8 @@
 # launch to the first change on the screen. The pace is the default, 20 changes a second.
 #   bash scripts/bench-ui.sh [BUILD_DIR]     (default: build; builds the vantrel target)
 #   SPEED=0 bash scripts/bench-ui.sh         the same at "unlimited", as fast as drawing allows
+#   ZOOM=0 BELLS=8 NUMBERS=1 bash scripts/bench-ui.sh   Fit on 8 bells with bell numbers:
+#                                            120-pixel cells in the 1200-pixel view
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -32,7 +34,9 @@ Show Tenor=0
 Show Info=1
 Show Controls=1
 Show Options=1
-Zoom=12
+Zoom=${ZOOM:-12}
+Bells=${BELLS:-0}
+Bell Numbers=${NUMBERS:-0}
 Speed=${SPEED:-20}
 CONF
 
@@ -42,7 +46,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     echo "launch-epoch-ms $(date +%s%3N)"
     exec timeout 60 "$1"' _ "$build/app/shell/vantrel" > "$log"
 
-awk -v pause_at="$pause_at" '
+awk -v pause_at="$pause_at" -v zoom="${ZOOM:-12}" -v bells="${BELLS:-0}" '
     /^launch-epoch-ms/ { launch = $2 }
     /^first-change-epoch-ms/ { first = $2 }
     /^t / {
@@ -65,7 +69,8 @@ awk -v pause_at="$pause_at" '
         printf "launch to first change drawn: %d ms\n", first - launch
         printf "displayed frames per second: %.1f\n", rf / rn
         printf "rows moved per frame: median %d, largest %d\n", medians[int((n + 1) / 2)], rmax
-        printf "changes drawn per second (zoom 12, 1200-pixel view): %.0f\n", rc / rn
+        printf "changes drawn per second (zoom %s, bells %s, 1200-pixel view): %.0f\n",
+               zoom == 0 ? "Fit" : zoom, bells == 0 ? "Fit" : bells, rc / rn
         printf "view repaints per second: %.0f\n", rp / rn
         printf "CPU while running: %.0f%%\n", 100 * rcpu / rn
         if (pn > 0) printf "CPU while paused: %.1f%%\n", 100 * pcpu / pn

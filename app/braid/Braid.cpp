@@ -1,6 +1,7 @@
 #include "braid/Braid.h"
 
 #include "colour/SpectralColour.h"
+#include "shell/config/BraidSize.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"
 #include "shell/config/SettingText.h"
@@ -31,7 +32,10 @@ SpectrumSettings ReadSpectrum() {
 
 CBraid::CBraid() {
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    m_nZoom = ReadZoom(m_config);
+    const int zoom = ReadZoom(m_config);
+    m_bFitZoom = zoom == kFitZoom;
+    m_nZoom = m_bFitZoom ? kDefaultZoom : zoom; // a band width until a rebuild fits one
+    m_bNumbers = IsOn(m_config, kBellNumbers);
     ReadFollowSettings();
 }
 
@@ -45,10 +49,13 @@ bool CBraid::Rebuild(int width, int height) {
     CRegistry config; // opened afresh: the settings as they stand now
     config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
     m_nWidth = width;
-    m_nZoom = ZoomInRange(config.Entry("Zoom").AsInt());
+    const int zoom = ZoomInRange(ZoomSetting(config.Entry("Zoom")));
+    m_bFitZoom = zoom == kFitZoom;
+    m_nZoom = m_bFitZoom ? FitBandWidth(width, kBellsAtFitAndFit) : zoom;
     m_nHeight = height;
     m_nBottom = height - 1;
-    HomeTable(std::max(width, 0) / m_nZoom);
+    m_nOffered = StageToOffer(width, zoom, ReadBells(config));
+    HomeTable(m_nOffered);
     if (m_notation.Load(m_strMethod, m_nMethod) == 0) {
         m_strMethod = "None";
         m_nMethod = 0;
@@ -63,6 +70,15 @@ bool CBraid::RebuildFromFile(const std::string& path, int stage) {
     HomeTable(std::max(stage, 0));
     if (m_notation.LoadFile(path) == 0)
         return false;
+    StartFromSettings();
+    return true;
+}
+
+bool CBraid::RebuildNone(int stage) {
+    m_strMethod = "None";
+    m_nMethod = 0;
+    HomeTable(std::max(stage, 0));
+    m_notation.Load(m_strMethod, m_nMethod);
     StartFromSettings();
     return true;
 }
@@ -101,6 +117,7 @@ void CBraid::HomeTable(int bells) {
 void CBraid::StartFromRounds(CRegistry* config) {
     // The loader only ever lowers the stage; never trust it past the table.
     m_nBells = std::clamp(m_notation.m_nStage, 0, static_cast<int>(m_table.size()));
+    FitToWidth();
     if (config != nullptr) {
         if (m_bColourBells)
             ColourBells(*config);
@@ -109,6 +126,12 @@ void CBraid::StartFromRounds(CRegistry* config) {
     StartFollowing();
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;
+}
+
+void CBraid::FitToWidth() {
+    if (m_bFitZoom)
+        m_nZoom = FitBandWidth(m_nWidth, m_nBells);
+    m_nLeft = CentredLeft(m_nWidth, m_nBells, m_nZoom);
 }
 
 void CBraid::ColourBells(CRegistry& config) {

@@ -13,6 +13,8 @@
 #include "braid/follow/FollowSet.h"
 #include "braid/follow/RowHistory.h"
 #include "notation/PlaceNotation.h"
+#include "platform/drawing/BellGlyphs.h"
+#include "shell/config/BraidSize.h"
 #include "shell/config/Registry.h"
 
 #include <array>
@@ -33,12 +35,15 @@ struct BellColour {
 class CBraid {
 public:
     static constexpr std::uint32_t kOddStageColour = 0x000000FF; // column right of an odd stage
-    static constexpr std::uint32_t kFillerColour = 0x00FFFFFF;   // the rest of the row
     static constexpr int kRoundsBeepHz = 1500;                   // beep at a lead end at rounds
     static constexpr int kRoundsBeepMs = 40;                     //
+    // The margins beside a braid narrower than its view, until the view gives its own window
+    // colour (SetMarginColour): the desktop's usual window grey, as pictures are drawn.
+    static constexpr std::uint32_t kMarginColour = 0x00EFEFEF;
 
-    // Opens the model's own configuration store and reads "Zoom" (missing or 0: 12, written
-    // back). No table and no method until the first rebuild; Step draws nothing before it.
+    // Opens the model's own configuration store and reads "Zoom" (missing: 12, written back;
+    // 0: Fit) and "Bell Numbers". No table and no method until the first rebuild; Step draws
+    // nothing before it.
     CBraid();
     CBraid(const CBraid&) = delete;
     CBraid& operator=(const CBraid&) = delete;
@@ -47,8 +52,10 @@ public:
     // rebuilds for a width × height surface. True when it loaded.
     bool SetMethod(const std::string& name, int width, int height);
 
-    // Sizes the model to a width × height surface: as many bells as bands of "Zoom" pixels fit
-    // (the method's header may lower that), colours from the current settings, back to rounds.
+    // Sizes the model to a width × height surface: the bells "Bells" names, or as many as bands
+    // of "Zoom" pixels fit, or 8 when both are Fit (the method's header may lower that); at Zoom
+    // Fit the bands share the width (FitBandWidth); a braid narrower than the surface is
+    // centred. Colours from the current settings, back to rounds.
     // A failed load selects "None" (index 0), writes "Method" 0, leaves black bands in their
     // home positions and returns false; showing the error and reloading is the caller's.
     bool Rebuild(int width, int height);
@@ -58,6 +65,8 @@ public:
     // not changed. For the headless modes.
     bool RebuildFromFile(const std::string& path, int stage);
 
+    // As RebuildFromFile, for the built-in "None" on `stage` bells; selects it.
+    bool RebuildNone(int stage);
     // As RebuildFromFile, for a method text already in memory.
     bool RebuildFromText(std::string_view text, int stage);
     // False: the loads give the bands no colours (they stay black), for a model that is only
@@ -87,6 +96,9 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     int Bottom() const { return m_nBottom; }
+    int Left() const { return m_nLeft; }            // the margin left of the bands, centring them
+    bool FitZoom() const { return m_bFitZoom; }     // "Zoom" is Fit: bands fill the width
+    int BellsOffered() const { return m_nOffered; } // the stage the last Rebuild asked for
     int MethodIndex() const { return m_nMethod; }
     const std::string& MethodName() const { return m_strMethod; }
     const std::vector<BellColour>& Table() const { return m_table; }
@@ -112,8 +124,21 @@ public:
     void SetDrawingSize(int zoom, int width, int height) {
         m_nZoom = zoom;
         m_nWidth = width;
+        m_nLeft = CentredLeft(width, m_nBells, zoom);
         SetHeight(height);
     }
+
+    // --- Bell numbers (BellNumbers.cpp) ---
+    // Each bell's symbol drawn in its band, black or white as reads better on the band's
+    // colour and bold for a followed bell, where bands are at least kLeastNumberedBand wide.
+    // Read from "Bell Numbers" when the model is made; never written by it. From the next
+    // change on.
+    bool BellNumbers() const { return m_bNumbers; }
+    void SetBellNumbers(bool numbers) { m_bNumbers = numbers; }
+    // The margins' colour, 0x00BBGGRR: the window's background behind the braid.
+    std::uint32_t MarginColour() const { return m_marginColour; }
+    void SetMarginColour(std::uint32_t colour) { m_marginColour = colour; }
+    const CBellGlyphs& Glyphs() const { return m_glyphs; } // the numbers' images, for tests
 
     // Deferred, the rounds beep is not sounded by the walk but kept for TakeRoundsBeep: for a
     // braid drawn ahead of the bells, whose beep belongs to the moment rounds is heard.
@@ -158,7 +183,7 @@ private:
     friend struct BraidWalkProbe;
 
     int m_nBells = 0;                    // positions in the table; after a load, the stage
-    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 20
+    int m_nZoom = 0;                     // band width and change height in pixels, 1 … 120
     int m_nWidth = 0;                    // surface width in pixels
     int m_nHeight = 0;                   // surface height in pixels
     int m_nBottom = 0;                   // the row drawn into: m_nHeight − 1
@@ -173,6 +198,15 @@ private:
     bool m_bColourBells = true;          // false: loads leave the bands black (SetColourBells)
     bool m_bRuleOff = false;             // a line of kRuleColour under each lead end
     CRowHistory m_history; // the bells of the changes drawn lately; kept once given a depth
+
+    // How many bells, how wide, and their numbers.
+    bool m_bFitZoom = false; // "Zoom" is Fit: m_nZoom follows the width and the stage
+    int m_nLeft = 0;         // pixels left of the bands: the braid centred
+    int m_nOffered = 0;      // the stage the last Rebuild offered the method
+    bool m_bNumbers = false; // bell numbers in the bands
+    std::uint32_t m_marginColour = kMarginColour;      // beside the bands
+    mutable CBellGlyphs m_glyphs;                      // the numbers' images, made as first drawn
+    mutable std::vector<const BellGlyph*> m_rowGlyphs; // by position, for the row being drawn
 
     void ReadFollowSettings();                 // "Follow" and "Rule Off", when made
     void ReadFollowColours(CRegistry& config); // slot colours, treble and tenor highlights
@@ -197,6 +231,11 @@ private:
                                              // null (a model only walked) reads nothing
     void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
+    void FitToWidth(); // after a load: the band width at Fit, the margin that centres the bands
+    bool NumbersShown() const;  // numbers on, bands wide enough and glyphs to draw them with
+    void FindRowGlyphs() const; // m_rowGlyphs for the row at m_nBottom
+    // Pixel row `pass` of each band's number, over the bands at m_nBottom; true if any ink.
+    bool DrawNumbersRow(CDrawingSurface& surface, int pass) const;
     // Positions the walker may use: never past the table. This and EntryAt are read on every
     // change, so they are defined here, where the step can inline them.
     int Stage() const {

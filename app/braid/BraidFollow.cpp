@@ -109,5 +109,5 @@ void CBraid::DrawRule(CDrawingSurface& surface) const {
     // Across the bands and the odd stage's column; the filler beyond stays as it is.
     const int stage = Stage();
     const int columns = stage + stage % 2;
-    surface.FillSpan(0, columns * m_nZoom, m_nBottom, kRuleColour);
+    surface.FillSpan(m_nLeft, m_nLeft + columns * m_nZoom, m_nBottom, kRuleColour);
 }

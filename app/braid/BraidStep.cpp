@@ -87,27 +87,37 @@ bool CBraid::Walk() {
 
 void CBraid::DrawRow(CDrawingSurface& surface) const {
     // A scroll keeps the vacated bottom row as it was, so when the drawing row is the surface's
-    // bottom row it already holds the new row after each scroll and is drawn only once.
+    // bottom row it already holds the new row after each scroll and is drawn only once; a row
+    // that took a line of a number is drawn again under the next.
     const bool rowKeptByScroll = m_nBottom == surface.Height() - 1;
     // A lead end's last pixel row is the rule; the next change draws over the copy left below.
     const int rulePass = m_bRuleOff && LeadEndsHere() ? m_nZoom - 1 : -1;
+    const bool numbers = NumbersShown();
+    if (numbers)
+        FindRowGlyphs();
+    bool inked = false;
     for (int pass = 0; pass < m_nZoom; ++pass) {
-        if (pass == rulePass)
+        if (pass == rulePass) {
             DrawRule(surface);
-        else if (pass == 0 || !rowKeptByScroll)
-            DrawBands(surface);
+        } else {
+            if (pass == 0 || !rowKeptByScroll || inked)
+                DrawBands(surface);
+            if (numbers)
+                inked = DrawNumbersRow(surface, pass);
+        }
         surface.ScrollDC(0, -1);
     }
 }
 
 void CBraid::DrawBands(CDrawingSurface& surface) const {
     const int stage = Stage();
-    int x = 0;
+    surface.FillSpan(0, m_nLeft, m_nBottom, m_marginColour);
+    int x = m_nLeft;
     for (int k = 0; k < stage; ++k, x += m_nZoom)
         surface.FillSpan(x, x + m_nZoom, m_nBottom, m_table[k].colour);
     if (stage % 2 != 0) {
         surface.FillSpan(x, x + m_nZoom, m_nBottom, kOddStageColour);
         x += m_nZoom;
     }
-    surface.FillSpan(x, m_nWidth, m_nBottom, kFillerColour);
+    surface.FillSpan(x, m_nWidth, m_nBottom, m_marginColour); // the right margin
 }

@@ -12,7 +12,7 @@ inline constexpr int ID_METHOD_CAPTION = 32781; // Controls: "Method:"
 inline constexpr int ID_METHOD_LIST = 32773;    // Controls: the method list
 inline constexpr int ID_ZOOM_CAPTION = 32787;   // Controls: "Zoom:"
 inline constexpr int ID_ZOOM_LABEL = 32790;     // Controls: the zoom as "%d"
-inline constexpr int ID_ZOOM_SLIDER = 32786;    // Controls: zoom slider, 1 to 20
+inline constexpr int ID_ZOOM_SLIDER = 32786;    // Controls: zoom slider, 1 to 20, then Fit
 inline constexpr int ID_SPEED_CAPTION = 32805;  // Controls: "Speed:"
 inline constexpr int ID_SPEED_SLIDER = 32806;   // Controls: the pace; right end unlimited
 inline constexpr int ID_SPEED_LABEL = 32807;    // Controls: the pace, "20/s" or "unlimited"
@@ -46,6 +46,11 @@ inline constexpr int ID_HELP = 57670;             // the toolbars' help button; 
 inline constexpr int ID_VIEW_SOUND = 32822;          // View > Sound (F4)
 inline constexpr int ID_VIEW_SOUND_SETTINGS = 32823; // View > Sound Settings...
 inline constexpr int ID_VIEW_SPEAK_CALLS = 32824;    // View > Speak Calls
+
+// How many bells and their numbers.
+inline constexpr int ID_BELLS_CAPTION = 32860;     // Controls: "Bells:"
+inline constexpr int ID_BELLS_BOX = 32861;         // Controls: Fit or 3 to 33 bells
+inline constexpr int ID_VIEW_BELL_NUMBERS = 32862; // View > Bell Numbers
 
 // Windows.
 inline constexpr int AFX_IDW_TOOLBAR = 59392;    // every toolbar

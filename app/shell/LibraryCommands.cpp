@@ -149,16 +149,16 @@ void CLibraryCommands::OnMethodFind() {
 
 bool CLibraryCommands::RingLibraryMethod(const library::LibraryMethod& method) {
     const CBraid& braid = m_view.m_braid;
-    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+    const int fits = braid.BellsOffered(); // as Bells, Zoom and the window's width allow
     if (method.stage > fits) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Vantrel"),
-                             QStringLiteral("%1 is rung on %2 bells, and the window shows at most "
-                                            "%3 at zoom %4. Make the window wider or the zoom "
-                                            "smaller, then ring it again.")
+                             QStringLiteral("%1 is rung on %2 bells, and the braid rings at most "
+                                            "%3 as Bells and Zoom stand. Choose more bells, make "
+                                            "the window wider or the zoom smaller, then ring it "
+                                            "again.")
                                  .arg(method.title)
                                  .arg(method.stage)
-                                 .arg(fits)
-                                 .arg(braid.Zoom()));
+                                 .arg(fits));
         return false;
     }
     QString error;

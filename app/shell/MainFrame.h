@@ -83,6 +83,9 @@ public:
     void FillFollowMenu();                     // Bell 1 … Bell n and None, as the submenu opens
     const QString& PlaceBellFieldText() const; // the place-bell field as last written
 
+    // View > Bell Numbers: toggle, write "Bell Numbers" (MainFrameNumbers.cpp).
+    void OnViewBellNumbers();
+
     // --- Method selection and error display ---
     void SelectMethod(int index); // makes catalogue entry `index` (0: "None") current
     bool ShowLoadError(); // reports the failed load, beeps, falls back to "None"; true if it loaded

@@ -33,6 +33,7 @@ const MenuItem kViewItems[] = {
     {ids::ID_VIEW_SOUND, "So&und\tF4", &CMainFrame::OnViewSound, true},
     {ids::ID_VIEW_SOUND_SETTINGS, "Sound Se&ttings...", &CMainFrame::OnViewSoundSettings, false},
     {ids::ID_VIEW_SPEAK_CALLS, "Spea&k Calls", &CMainFrame::OnViewSpeakCalls, true},
+    {ids::ID_VIEW_BELL_NUMBERS, "&Bell Numbers", &CMainFrame::OnViewBellNumbers, true},
 };
 
 const MenuItem kToolsItems[] = {
@@ -103,6 +104,7 @@ void UpdateViewMenu(CMainFrame& frame) {
         {ids::ID_VIEW_PAUSE, frame.IsPaused()},
         {ids::ID_VIEW_SOUND, frame.IsSoundOn()},
         {ids::ID_VIEW_SPEAK_CALLS, frame.IsSpeakingCalls()},
+        {ids::ID_VIEW_BELL_NUMBERS, frame.View().m_braid.BellNumbers()},
     };
     for (const auto& state : states) {
         frame.CommandAction(state.id)->setChecked(state.checked);

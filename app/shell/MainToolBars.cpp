@@ -2,6 +2,7 @@
 // and the fields and Speed controls they show.
 #include "shell/MainToolBars.h"
 
+#include "shell/BraidSizeControls.h"
 #include "shell/CommandIds.h"
 #include "shell/MethodList.h"
 #include "shell/MyToolBar.h"
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 
 #include <algorithm>
@@ -63,11 +65,16 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pZoomCaption =
         AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
     m_pZoomLabel =
-        AddControl(controls, SunkenLabel(QString::number(controls.m_nZoom), Qt::AlignHCenter),
+        AddControl(controls, SunkenLabel(braidsize::ZoomText(controls.m_nZoom), Qt::AlignHCenter),
                    ids::ID_ZOOM_LABEL, 40);
-    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 250);
-    m_pZoomSlider->setRange(1, kMaxZoom);
-    m_pZoomSlider->setValue(controls.m_nZoom);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 150);
+    m_pZoomSlider->setRange(1, braidsize::ZoomPositions());
+    m_pZoomSlider->setValue(braidsize::ZoomPosition(controls.m_nZoom));
+    m_pZoomSlider->setToolTip("Band width in pixels; at the right end, Fit: bands fill the view");
+    m_pBellsCaption =
+        AddControl(controls, SunkenLabel("Bells:", Qt::AlignRight), ids::ID_BELLS_CAPTION, 50);
+    m_pBellsBox =
+        AddControl(controls, braidsize::MakeBellsBox(controls.m_nBells), ids::ID_BELLS_BOX, 55);
     m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
     m_pZoomSlider->setTickInterval(1);
     m_pSpeedCaption =
@@ -97,6 +104,7 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pShowTenor->setChecked(config.Entry("Show Tenor").AsInt() != 0);
 
     QObject::connect(m_pZoomSlider, &QSlider::valueChanged, &controls, &CMyToolBar::OnHScroll);
+    QObject::connect(m_pBellsBox, &QSpinBox::valueChanged, &controls, &CMyToolBar::OnBellsChanged);
     QObject::connect(m_pSpeedSlider, &QSlider::valueChanged, &controls,
                      [this, &controls](int position) {
                          controls.OnSpeedMoved(position);
@@ -135,11 +143,13 @@ void CMainToolBars::WriteStatus(int stage, int lead, long row) {
 
 // The label shows the zoom the braid was built with until this poll catches up.
 bool CMainToolBars::PollZoom() {
-    const QString zoom = QString::asprintf("%d", m_pControlsBar->m_nZoom);
+    const QString zoom = braidsize::ZoomText(m_pControlsBar->m_nZoom);
     const QString shown = m_pZoomLabel->text();
     m_pZoomLabel->setText(zoom);
-    if (zoom == shown && !m_pOptionsBar->m_bTrebleChanged && !m_pOptionsBar->m_bTenorChanged)
+    if (zoom == shown && !m_pOptionsBar->m_bTrebleChanged && !m_pOptionsBar->m_bTenorChanged &&
+        !m_pControlsBar->m_bBellsChanged)
         return false;
+    m_pControlsBar->m_bBellsChanged = false;
     m_pOptionsBar->m_bTrebleChanged = false;
     m_pOptionsBar->m_bTenorChanged = false;
     return true;

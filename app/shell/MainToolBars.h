@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QMainWindow;
 class QSlider;
+class QSpinBox;
 
 // The main window's three toolbars and the controls on them. The bars keep their own state
 // (CMyToolBar); this builds them, holds their controls and writes what they show.
@@ -22,8 +23,8 @@ public:
     void Build(QMainWindow& window, CRegistry& config);
 
     void WriteStatus(int stage, int lead, long row); // the Info toolbar's three fields
-    // The zoom label catches up with the bar's zoom; true when the braid must be rebuilt for it
-    // or for a Show box clicked since the last poll (whose flags it clears).
+    // The zoom label catches up with the bar's zoom; true when the braid must be rebuilt for it,
+    // for the Bells box or for a Show box changed since the last poll (whose flags it clears).
     bool PollZoom();
     // The Speed controls: the bar's own pace, or the bells' `pace` while they sound.
     void ShowPace(bool soundOn, double pace);
@@ -40,7 +41,9 @@ public:
     CMethodList* m_pMethodList = nullptr;      // "None", then the catalogue
     QLabel* m_pZoomCaption = nullptr;          // "Zoom:"
     QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll
-    QSlider* m_pZoomSlider = nullptr;   // 1 to 20
+    QSlider* m_pZoomSlider = nullptr;   // 1 to 20, then Fit
+    QLabel* m_pBellsCaption = nullptr;  // "Bells:"
+    QSpinBox* m_pBellsBox = nullptr;    // Fit, or 3 to 33
     QLabel* m_pSpeedCaption = nullptr;  // "Speed:"
     QSlider* m_pSpeedSlider = nullptr;  // changes per second; last position unlimited
     QLabel* m_pSpeedLabel = nullptr;    // the pace, "20/s" or "unlimited"

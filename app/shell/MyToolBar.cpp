@@ -1,5 +1,7 @@
 #include "shell/MyToolBar.h"
 
+#include "shell/BraidSizeControls.h"
+#include "shell/config/BraidSize.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"
 #include "shell/config/SettingText.h"
@@ -10,11 +12,18 @@ CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) {
                   platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
     m_nZoom = ReadZoom(m_config);
     m_nSpeed = ReadSpeed(m_config);
+    m_nBells = ReadBells(m_config);
 }
 
 void CMyToolBar::OnHScroll(int position) {
-    m_nZoom = position;
-    m_config.Entry("Zoom").SetText(IntText(position));
+    m_nZoom = braidsize::ZoomAtPosition(position);
+    m_config.Entry("Zoom").SetText(IntText(m_nZoom));
+}
+
+void CMyToolBar::OnBellsChanged(int value) {
+    m_nBells = braidsize::BellsAtValue(value);
+    m_config.Entry("Bells").SetText(IntText(m_nBells));
+    m_bBellsChanged = true;
 }
 
 void CMyToolBar::OnSpeedMoved(int position) {

@@ -91,18 +91,19 @@ std::vector<std::uint32_t> PixelRow(const CDrawingSurface& surface, int y) {
     return row;
 }
 
-TEST_F(BraidDraw, hundredPixelsAtEightBellsEndInWhite) {
+TEST_F(BraidDraw, hundredPixelsAtEightBellsStandCentredBetweenMargins) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 100, 40));
     ASSERT_EQ(braid.Notation().m_nStage, 8);
+    ASSERT_EQ(braid.Left(), 2); // 96 pixels of bands, the four left over shared
     CDrawingSurface surface(100, 40);
     braid.Step(surface);
     for (int y = 27; y < 40; ++y) { // one change is 12 rows, and the bottom row keeps it
         const std::vector<std::uint32_t> row = PixelRow(surface, y);
-        for (int x = 0; x < 96; ++x)
-            ASSERT_EQ(row[x], braid.Table()[x / 12].colour) << x << "," << y;
-        for (int x = 96; x < 100; ++x)
-            ASSERT_EQ(row[x], kWhite) << x << "," << y;
+        for (int x = 2; x < 98; ++x)
+            ASSERT_EQ(row[x], braid.Table()[(x - 2) / 12].colour) << x << "," << y;
+        for (int x : {0, 1, 98, 99})
+            ASSERT_EQ(row[x], CBraid::kMarginColour) << x << "," << y;
     }
     EXPECT_EQ(PixelRow(surface, 26), std::vector<std::uint32_t>(100, kWhite));
 }
@@ -115,12 +116,12 @@ TEST_F(BraidDraw, hundredPixelsAtSevenBellsShowTheRedColumn) {
     CDrawingSurface surface(100, 40);
     braid.Step(surface);
     const std::vector<std::uint32_t> row = PixelRow(surface, 39);
-    for (int x = 0; x < 84; ++x)
-        EXPECT_EQ(row[x], braid.Table()[x / 12].colour) << x;
-    for (int x = 84; x < 96; ++x)
+    for (int x = 2; x < 86; ++x)
+        EXPECT_EQ(row[x], braid.Table()[(x - 2) / 12].colour) << x;
+    for (int x = 86; x < 98; ++x)
         EXPECT_EQ(row[x], kRed) << x;
-    for (int x = 96; x < 100; ++x)
-        EXPECT_EQ(row[x], kWhite) << x;
+    for (int x : {0, 1, 98, 99})
+        EXPECT_EQ(row[x], CBraid::kMarginColour) << x;
 }
 
 // The picture a device context would hold after the same drawing, done pixel by pixel with a
@@ -144,10 +145,13 @@ public:
 
 private:
     static std::uint32_t ColourAt(const CBraid& braid, int x) {
-        const int stage = braid.Notation().m_nStage, position = x / braid.Zoom();
+        if (x < braid.Left())
+            return braid.MarginColour();
+        const int stage = braid.Notation().m_nStage;
+        const int position = (x - braid.Left()) / braid.Zoom();
         if (position < stage)
             return braid.Table()[position].colour;
-        return position == stage && stage % 2 == 1 ? kRed : kWhite;
+        return position == stage && stage % 2 == 1 ? kRed : braid.MarginColour();
     }
     void Set(int x, int y, std::uint32_t colour) {
         if (x >= 0 && x < m_width && y >= 0 && y < m_height)
@@ -185,14 +189,15 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, Picture,
                          testing::ValuesIn(std::vector<PictureCase>{
                              {100, 40, 12, 5, 0},
                              {100, 40, 12, 5, 7}, // drawing row above the bottom
-                             {61, 30, 3, 17, 0},  // 20 bells and a one-pixel filler
+                             {61, 30, 3, 17, 0},  // 20 bells and a one-pixel margin
+                             {70, 30, 3, 17, 0},  // 23 bells and a red column, centred
                              {65, 30, 5, 9, 0},   // 13 bells: red column
                              {65, 30, 5, 9, 2},
                              {7, 10, 1, 25, 0}, // zoom 1, more changes than rows
-                             {10, 8, 20, 3, 0}, // width below one band: white only
+                             {10, 8, 20, 3, 0}, // width below one band: margin only
                          }));
 
-TEST_F(BraidDraw, narrowerThanOneBandDrawsOnlyTheWhiteFiller) {
+TEST_F(BraidDraw, narrowerThanOneBandDrawsOnlyTheMargin) {
     PutConfig("Show Treble", "1");
     PutConfig("Treble Colour", "0x0000FF00");
     CBraid braid;
@@ -201,8 +206,8 @@ TEST_F(BraidDraw, narrowerThanOneBandDrawsOnlyTheWhiteFiller) {
     CDrawingSurface surface(11, 20);
     surface.Fill(0);
     braid.Step(surface);
-    EXPECT_EQ(PixelRow(surface, 19), std::vector<std::uint32_t>(11, kWhite));
-    EXPECT_EQ(PixelRow(surface, 7), std::vector<std::uint32_t>(11, kWhite));
+    EXPECT_EQ(PixelRow(surface, 19), std::vector<std::uint32_t>(11, CBraid::kMarginColour));
+    EXPECT_EQ(PixelRow(surface, 7), std::vector<std::uint32_t>(11, CBraid::kMarginColour));
     EXPECT_EQ(PixelRow(surface, 6), std::vector<std::uint32_t>(11, 0));
 }
 
@@ -239,17 +244,23 @@ INSTANTIATE_TEST_SUITE_P(Values, ZoomSetting,
                          testing::ValuesIn(std::vector<ZoomCase>{{"5", 5},
                                                                  {"1", 1},
                                                                  {"20", 20},
-                                                                 {"0", 12},
+                                                                 {"0", 50}, // Fit: 400 / 8
                                                                  {"nonsense", 12},
                                                                  {"-3", 12},
                                                                  {"21", 20},
                                                                  {"2147483647", 20}}));
 
 TEST_F(BraidDraw, constructorWritesTheDefaultZoomBack) {
-    PutConfig("Zoom", "0");
-    CBraid braid;
-    EXPECT_EQ(braid.Zoom(), 12);
-    EXPECT_EQ(m_store->Get(kConfigKey, "Zoom"), platform::RegistryValue::Text("12"));
+    for (const char* unusable : {"-1", "wide"}) {
+        PutConfig("Zoom", unusable);
+        CBraid braid;
+        EXPECT_EQ(braid.Zoom(), 12);
+        EXPECT_EQ(m_store->Get(kConfigKey, "Zoom"), platform::RegistryValue::Text("12"));
+    }
+    PutConfig("Zoom", "0"); // Fit is kept, and fitted at the first rebuild
+    CBraid fit;
+    EXPECT_TRUE(fit.FitZoom());
+    EXPECT_EQ(m_store->Get(kConfigKey, "Zoom"), platform::RegistryValue::Text("0"));
 }
 
 TEST_F(BraidDraw, failedLoadSelectsNoneAndLeavesBlackBandsAtHome) {

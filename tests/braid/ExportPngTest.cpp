@@ -1,10 +1,15 @@
+#include "braid/BellNumbers.h"
 #include "braid/Braid.h"
 #include "braid/headless/RunHeadless.h"
 #include "colour/SpectralColour.h"
+#include "common/Bells.h"
+#include "platform/drawing/BellGlyphs.h"
+#include "platform/drawing/DrawingSurface.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "tests/support/TempConfig.h"
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -88,10 +93,11 @@ TEST_F(ExportPng, bandsTakeTheSpectrumOfTheSettings) {
         expected.push_back(SpectralColour(480 + k * 120.0 / 6, space, 1.0, 0.0));
     for (int y : {0, 39}) { // the bottom change and the top row, reached by the default count
         const int shift = y == 39 ? 0 : 1; // the change before rounds is the cross
+        // Eight bands of 10 in 85 pixels: centred, two pixels of margin left and three right.
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(ColourAt(image, k * 10 + 5, y), expected[k ^ shift]) << k << " row " << y;
-        for (int x = 80; x < 85; ++x)
-            EXPECT_EQ(ColourAt(image, x, y), 0x00FFFFFFu) << x;
+            EXPECT_EQ(ColourAt(image, 2 + k * 10 + 5, y), expected[k ^ shift]) << k << " row " << y;
+        for (int x : {0, 1, 82, 83, 84})
+            EXPECT_EQ(ColourAt(image, x, y), CBraid::kMarginColour) << x;
     }
 }
 
@@ -116,10 +122,69 @@ TEST_F(ExportPng, methodFileSetsTheStageAndTheRedColumn) {
     const QImage image = Export(
         {"--method", kData + "/braid/odd-plain-hunt.zelq", "--width", "100", "--height", "20"});
     ASSERT_FALSE(image.isNull());
-    for (int x = 84; x < 96; ++x)
+    // Seven bells and the red column, 96 pixels centred in 100.
+    for (int x = 86; x < 98; ++x)
         EXPECT_EQ(ColourAt(image, x, 19), 0x000000FFu) << x;
-    for (int x = 96; x < 100; ++x)
-        EXPECT_EQ(ColourAt(image, x, 19), 0x00FFFFFFu) << x;
+    for (int x : {0, 1, 98, 99})
+        EXPECT_EQ(ColourAt(image, x, 19), CBraid::kMarginColour) << x;
+}
+
+// The rows --rows prints, one string of symbols a row: rounds first.
+std::vector<std::string> PrintedRows(const std::vector<std::string>& arguments) {
+    testing::internal::CaptureStdout();
+    std::vector<std::string> all{"--rows"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(RunVantrel(all), 0);
+    std::vector<std::string> rows;
+    std::string text = testing::internal::GetCapturedStdout();
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        rows.push_back(text.substr(start, end - start));
+    return rows;
+}
+
+// Every cell of the picture holds the cached image of the symbol the rows put there, laid over
+// the band's colour, pixel for pixel; no other symbol's image fits it.
+TEST_F(ExportPng, numbersAtZoomTwentyStandWhereTheRowsPutTheirBells) {
+    static int argc = 1;
+    static char name[] = "braid_headless_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication fonts(argc, argv); // the glyphs of this process and of the export
+    Set(kConfigKey, {{"Defaults", "1"}, {"Zoom", "20"}, {"Show Treble", "1"}});
+    const std::string method = kData + "/methods/plain-bob.zelq";
+    constexpr int kChanges = 12, kZoom = 20, kHeight = 260;
+    const QImage image =
+        Export({"--method", method, "--width", "160", "--height", std::to_string(kHeight),
+                "--changes", std::to_string(kChanges), "--numbers"});
+    ASSERT_EQ(image.size(), QSize(160, kHeight));
+    const std::vector<std::string> rows =
+        PrintedRows({method, "--stage", "8", "--changes", std::to_string(kChanges)});
+    ASSERT_EQ(rows.size(), std::size_t(kChanges + 1));
+
+    CBellGlyphs glyphs;
+    for (int change = kChanges; change > 0; --change) {
+        const int top = kHeight - 1 - (kChanges - change + 1) * kZoom;
+        for (int k = 0; k < 8; ++k) {
+            const int left = k * kZoom;
+            const std::uint32_t colour = ColourAt(image, left, top);
+            const std::uint32_t band = CDrawingSurface::ToStored(colour);
+            std::string fits;
+            for (int bell = 0; bell < CBellGlyphs::kSymbols; ++bell) {
+                const BellGlyph* glyph =
+                    glyphs.Glyph(bell, braid::WhiteInkOn(colour), false, kZoom);
+                ASSERT_NE(glyph, nullptr);
+                bool same = true;
+                for (int y = 0; y < kZoom && same; ++y)
+                    for (int x = 0; x < kZoom && same; ++x)
+                        same = image.pixel(left + x, top + y) ==
+                               CDrawingSurface::Over(glyph->pixels[y * kZoom + x], band);
+                if (same)
+                    fits += bells::kSymbols[bell];
+            }
+            EXPECT_EQ(fits, std::string(1, rows[change][k]))
+                << "change " << change << ", place " << k + 1;
+        }
+    }
 }
 
 TEST_F(ExportPng, failuresGiveStatusOne) {

@@ -258,6 +258,7 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
           {"So&und\tF4", ids::ID_VIEW_SOUND, true},
           {"Sound Se&ttings...", ids::ID_VIEW_SOUND_SETTINGS, false},
           {"Spea&k Calls", ids::ID_VIEW_SPEAK_CALLS, true},
+          {"&Bell Numbers", ids::ID_VIEW_BELL_NUMBERS, true},
           {"F&ollow", ids::ID_VIEW_FOLLOW, false},
           {"&Rule Off Leads", ids::ID_VIEW_RULE_OFF, true}}},
         {"&Tools",

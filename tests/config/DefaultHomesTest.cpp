@@ -2,6 +2,7 @@
 // makes of it, and the reader's own default for a missing value (where it has one) is the same.
 
 #include "platform/registry/MemoryRegistry.h"
+#include "shell/config/BraidSize.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"
 #include "shell/config/Registry.h"
@@ -26,13 +27,14 @@ protected:
     platform::ScopedRegistryBackend m_use{m_store};
 };
 
-constexpr Switch kSwitches[] = {kBeep,     kShowTreble,   kShowTenor,
-                                kShowInfo, kShowControls, kShowOptions};
+constexpr Switch kSwitches[] = {kBeep,         kShowTreble,  kShowTenor,  kShowInfo,
+                                kShowControls, kShowOptions, kBellNumbers};
 
 TEST_F(DefaultHomes, theFirstStartWritesWhatEachReaderTakesAsItsDefault) {
     CRegistry before;
     Open(before);
     const int speedWhenMissing = ReadSpeed(before);
+    const int bellsWhenMissing = ReadBells(before);
     for (const Switch& setting : kSwitches)
         EXPECT_FALSE(IsOn(before, setting)) << setting.name << " missing reads as off";
 
@@ -44,6 +46,10 @@ TEST_F(DefaultHomes, theFirstStartWritesWhatEachReaderTakesAsItsDefault) {
     EXPECT_EQ(ReadSpeed(after), kDefaultSpeed);
     EXPECT_EQ(ReadSpeed(after), speedWhenMissing);
     EXPECT_EQ(after.Entry("Method").AsInt(), kFirstStartMethod);
+    // The first start rings as many bells as fit at zoom 12, as it always has.
+    EXPECT_EQ(ReadBells(after), kDefaultBells);
+    EXPECT_EQ(ReadBells(after), bellsWhenMissing);
+    EXPECT_EQ(ReadZoom(after), kDefaultZoom);
     for (const Switch& setting : kSwitches)
         EXPECT_EQ(IsOn(after, setting), setting.firstStart) << setting.name;
 }

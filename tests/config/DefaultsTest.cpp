@@ -147,7 +147,8 @@ struct ZoomCase {
 
 const ZoomCase kZoomCases[] = {
     {"missing", std::nullopt, 12, RegistryValue::Text("12")},
-    {"text 0", RegistryValue::Text("0"), 12, RegistryValue::Text("12")},
+    {"text 0 is Fit", RegistryValue::Text("0"), 0, RegistryValue::Text("0")},
+    {"number 0 is Fit", RegistryValue::Number(0), 0, RegistryValue::Number(0)},
     {"nonsense", RegistryValue::Text("wide"), 12, RegistryValue::Text("12")},
     {"negative", RegistryValue::Text("-4"), 12, RegistryValue::Text("12")},
     {"text 5", RegistryValue::Text("5"), 5, RegistryValue::Text("5")},

@@ -241,7 +241,7 @@ TEST_F(BraidFollow, everyLeadEndIsRuledOffUnderItsLastRow) {
     }
 }
 
-TEST_F(BraidFollow, theRuleSpansTheOddColumnAndLeavesTheFiller) {
+TEST_F(BraidFollow, theRuleSpansTheOddColumnAndLeavesTheMargins) {
     CBraid braid;
     ASSERT_TRUE(braid.SetMethod("None", 100, 40));
     ASSERT_TRUE(braid.RebuildFromFile(kData + "/braid/odd-plain-hunt.zelq", braid.Bells()));
@@ -254,10 +254,12 @@ TEST_F(BraidFollow, theRuleSpansTheOddColumnAndLeavesTheFiller) {
             break;
     }
     ASSERT_TRUE(braid.LeadEndsHere());
-    for (int x = 0; x < 96; ++x)
+    // Eight columns of 12 pixels, centred: two pixels of margin on either side.
+    ASSERT_EQ(braid.Left(), 2);
+    for (int x = 2; x < 98; ++x)
         EXPECT_EQ(surface.Pixel(x, 38), CBraid::kRuleColour) << x;
-    for (int x = 96; x < 100; ++x)
-        EXPECT_EQ(surface.Pixel(x, 38), CBraid::kFillerColour) << x;
+    for (int x : {0, 1, 98, 99})
+        EXPECT_EQ(surface.Pixel(x, 38), braid.MarginColour()) << x;
 }
 
 TEST_F(BraidFollow, withoutRuleOffNoRowIsRuled) {

@@ -172,8 +172,8 @@ void FindMethodDlgTest::methodWiderThanTheWindowIsExplainedNotRung() {
     // The largest zoom, and a method on more bells than its bands fit in the window.
     auto* slider = m_frame->findChild<QSlider*>(QString::number(ids::ID_ZOOM_SLIDER));
     QVERIFY(slider != nullptr);
-    slider->setValue(slider->maximum());
-    m_frame->IdleStep(); // takes up the new zoom
+    slider->setValue(20); // the widest band; the slider's last position is Fit
+    m_frame->IdleStep();  // takes up the new zoom
     m_frame->resize(500, m_frame->height());
     QTRY_COMPARE(Braid().Width(), m_frame->View().width());
     const int fits = Braid().Width() / Braid().Zoom();

@@ -6,16 +6,19 @@
 #include "common/SafeFiles.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
+#include "platform/drawing/BellGlyphs.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/drawing/SurfaceImage.h"
 #include "shell/config/ConfigKeys.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace headless {
@@ -39,6 +42,17 @@ void StartAsTheWindowWould() {
     methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     CMethodCatalogue catalogue(methods);
     ApplyFirstStart(config, catalogue, BundledMethodDir());
+}
+
+// The bells' symbols are drawn with the desktop's fonts, which need a GUI application; a
+// windowless one does, with no display.
+std::unique_ptr<QGuiApplication> FontsForNumbers(bool numbers) {
+    if (!numbers || CBellGlyphs::CanDraw())
+        return nullptr;
+    static int argc = 3;
+    static char name[] = "vantrel", platformOption[] = "-platform", offscreen[] = "offscreen";
+    static char* argv[] = {name, platformOption, offscreen, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int NoMemory(const Options& options) {
@@ -92,6 +106,8 @@ int RunExportPng(const Options& options) {
         return 1;
     }
 
+    const std::unique_ptr<QGuiApplication> fonts = FontsForNumbers(options.numbers);
+    braid.SetBellNumbers(options.numbers);
     CDrawingSurface surface;
     try {
         surface.Resize(options.width, options.height);

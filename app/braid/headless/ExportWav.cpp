@@ -56,7 +56,7 @@ private:
 // Loads the method to strike; false, having said why on stderr.
 bool Load(CBraid& braid, const Options& options, const MethodArgument& method) {
     const std::string& name = options.touch.empty() ? options.method : options.touch;
-    const bool loaded = name.empty() ? braid.SetMethod("None", options.stage * braid.Zoom(), 1)
+    const bool loaded = name.empty()          ? braid.RebuildNone(options.stage)
                         : method.text.empty() ? braid.RebuildFromFile(method.file, method.stage)
                                               : braid.RebuildFromText(method.text, method.stage);
     if (!loaded) {

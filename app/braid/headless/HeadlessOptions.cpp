@@ -26,7 +26,8 @@ enum class Field {
     HandstrokeGap,
     Force,
     Touch,
-    NoCalls
+    NoCalls,
+    Numbers
 };
 
 struct OptionSpec {
@@ -38,7 +39,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 19> kOptions{{
+const std::array<OptionSpec, 20> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -82,6 +83,7 @@ const std::array<OptionSpec, 19> kOptions{{
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
     {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--no-calls", Field::NoCalls, Mode::Window, false, 0, 0, {Mode::ExportWav}},
+    {"--numbers", Field::Numbers, Mode::Window, false, 0, 0, {Mode::ExportPng}},
 }};
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
@@ -203,6 +205,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             }
             (spec->field == Field::Force     ? options.force
              : spec->field == Field::NoCalls ? options.noCalls
+             : spec->field == Field::Numbers ? options.numbers
                                              : options.ruleOff) = true;
             continue;
         }
@@ -258,6 +261,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::RuleOff:
         case Field::Force:
         case Field::NoCalls:
+        case Field::Numbers:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -288,9 +292,12 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        or until the bells come round (at most 100000)\n"},
         {"--export-png",
          "  vantrel --export-png OUT.png [--method FILE] [--width W] [--height H] [--changes K]\n"
+         "                          [--numbers]\n"
          "        draw the braid as the window would show it after K changes (default: enough\n"
          "        to fill the height) on a W x H surface (default 600 x 800), with the current\n"
-         "        settings, and write it as a PNG picture; without --method the method is None\n"},
+         "        settings (Bells and Zoom among them), and write it as a PNG picture; without\n"
+         "        --method the method is None. --numbers writes each bell's symbol in its band\n"
+         "        where bands are at least 14 pixels wide, as View > Bell Numbers does\n"},
         {"",
          "  --follow BELL[,BELL...]  with --rows or --export-png: follow up to four bells,\n"
          "        marked [in brackets] in the rows and drawn in the follow colours, and print\n"

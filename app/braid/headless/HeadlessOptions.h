@@ -36,6 +36,7 @@ struct Options {
     std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
     bool ruleOff = false;                       // --rule-off
     bool force = false;                         // --force: an export may replace a method file
+    bool numbers = false;                       // --numbers: bell numbers in the picture's bands
     std::string touch;                          // --touch FILE: a touch file to draw or strike
     bool noCalls = false;                       // --no-calls: a touch's calls are not spoken
     bool proveRows = false;                     // --prove FILE --rows: the rows before the proof

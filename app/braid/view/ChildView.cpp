@@ -17,6 +17,10 @@ CChildView::CChildView(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
+    // A braid narrower than the view stands centred between margins of the window's own colour.
+    const QColor window = palette().color(QPalette::Window);
+    m_braid.SetMarginColour(std::uint32_t(window.blue()) << 16 |
+                            std::uint32_t(window.green()) << 8 | std::uint32_t(window.red()));
 }
 
 // The full-screen window goes first, then the braid model.
@@ -71,7 +75,10 @@ int CChildView::BellAt(QPoint point) const {
     // the one above it.
     const int shownRow = std::min(point.y(), height - 2);
     const std::int64_t drawnRow = shownRow - PendingRows();
-    return m_braid.History().BellAt(m_surface.RowsScrolled(), height - 1 - drawnRow, point.x());
+    const int x = point.x() - m_braid.Left(); // the bands start after the left margin
+    if (x < 0)
+        return CRowHistory::kNone;
+    return m_braid.History().BellAt(m_surface.RowsScrolled(), height - 1 - drawnRow, x);
 }
 
 void CChildView::mousePressEvent(QMouseEvent* event) {

@@ -35,6 +35,16 @@ void CDrawingSurface::SetPixelV(int x, int y, std::uint32_t colour) {
     Row(y)[x] = CDrawingSurface::ToStored(colour);
 }
 
+void CDrawingSurface::BlendSpan(int x, int y, const std::uint32_t* pixels, int count) {
+    if (y < 0 || y >= m_nHeight)
+        return;
+    const int from = std::max(x, 0);
+    const int to = std::min(x + count, m_nWidth);
+    std::uint32_t* row = Row(y);
+    for (int column = from; column < to; ++column)
+        row[column] = Over(pixels[column - x], row[column]);
+}
+
 void CDrawingSurface::Fill(std::uint32_t colour) {
     std::fill(m_pixels.begin(), m_pixels.end(), CDrawingSurface::ToStored(colour));
 }

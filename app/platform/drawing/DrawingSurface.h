@@ -35,6 +35,23 @@ public:
         std::uint32_t* row = Row(y);
         std::fill(row + x0, row + x1, ToStored(colour));
     }
+    // Lays `count` premultiplied 0xAARRGGBB pixels over logical row y from pixel x, clipped to
+    // the surface: each pixel as Over says.
+    void BlendSpan(int x, int y, const std::uint32_t* pixels, int count);
+    // Premultiplied `source` over the stored pixel `below` (0xFFRRGGBB), channel by channel:
+    // source + below × (255 − alpha) / 255, rounded.
+    static std::uint32_t Over(std::uint32_t source, std::uint32_t below) {
+        const std::uint32_t keep = 255 - (source >> 24);
+        if (keep == 255)
+            return below;
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t scaled = ((below >> shift) & 0xFF) * keep + 127;
+            const std::uint32_t channel = ((source >> shift) & 0xFF) + scaled / 255;
+            out |= std::min<std::uint32_t>(channel, 255) << shift;
+        }
+        return out;
+    }
     // Moves the picture by (dx, dy); the area it leaves keeps its previous pixels. (0, −1) is
     // the braid's scroll: the top row is lost and the bottom row stays as it was.
     void ScrollDC(int dx, int dy);

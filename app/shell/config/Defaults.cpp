@@ -1,5 +1,6 @@
 #include "shell/config/Defaults.h"
 
+#include "shell/config/BraidSize.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "shell/config/SettingText.h"
@@ -68,13 +69,13 @@ bool ApplyDefaults(CRegistry& config) {
 
 int ReadZoom(CRegistry& config) {
     CRegEntry& zoom = config.Entry("Zoom");
-    const int value = zoom.AsInt();
-    if (value < 1) {
+    const int value = ZoomSetting(zoom);
+    if (value < 0) {
         zoom.SetText(IntText(kDefaultZoom));
     }
     return ZoomInRange(value);
 }
 
 int ZoomInRange(int zoom) {
-    return zoom < 1 ? kDefaultZoom : std::min(zoom, kMaxZoom);
+    return zoom < 0 ? kDefaultZoom : std::min(zoom, kMaxZoom);
 }

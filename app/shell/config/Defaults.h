@@ -8,8 +8,9 @@
 
 class CRegistry;
 
-inline constexpr int kDefaultZoom = 12; // band width in pixels when "Zoom" is missing or 0
-inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers
+inline constexpr int kDefaultZoom = 12; // band width in pixels when "Zoom" is missing
+inline constexpr int kMaxZoom = 20;     // widest band the zoom slider offers in pixels
+inline constexpr int kFitZoom = 0;      // "Zoom" 0: Fit, bands as wide as the view allows
 
 // "Method" as a first start writes it: the method list's first entry after "None", the first
 // of the method library that start catalogues, which the window then selects and rings.
@@ -33,9 +34,10 @@ std::span<const WavelengthDefault> WavelengthDefaults();
 // to 0 by hand asks for every default again, and every value is written.
 bool ApplyDefaults(CRegistry& config);
 
-// "Zoom" from `config`: a missing, 0 or negative value (hand-edited nonsense reads as 0) gives
-// 12, which is written back as "12"; values above 20 read as 20.
+// "Zoom" from `config`: 0 is Fit (kFitZoom); a missing, negative or unreadable value gives 12,
+// which is written back as "12"; values above 20 read as 20.
 int ReadZoom(CRegistry& config);
 
-// A "Zoom" value as a band width: below 1 gives 12, above 20 gives 20. 0 → 12, 35 → 20.
+// A "Zoom" value as the braid takes it: 0 stays Fit, below 0 gives 12, above 20 gives 20.
+// 0 → 0, -3 → 12, 35 → 20.
 int ZoomInRange(int zoom);

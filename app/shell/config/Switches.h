@@ -19,6 +19,7 @@ inline constexpr Switch kShowInfo{"Show Info", true};         // the status tool
 inline constexpr Switch kShowControls{"Show Controls", true}; // method and zoom likewise
 inline constexpr Switch kShowOptions{"Show Options", false};  // the options likewise
 inline constexpr Switch kSpeakCalls{"Speak Calls", true};     // the conductor's voice in a touch
+inline constexpr Switch kBellNumbers{"Bell Numbers", false};  // each bell's symbol in its band
 
 // The setting as its readers take it: its value ≠ 0.
 inline bool IsOn(CRegistry& config, const Switch& setting) {
