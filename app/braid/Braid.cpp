@@ -48,7 +48,11 @@ bool CBraid::Rebuild(int width, int height) {
     m_nZoom = ZoomInRange(config.Entry("Zoom").AsInt());
     m_nHeight = height;
     m_nBottom = height - 1;
-    HomeTable(std::max(width, 0) / m_nZoom);
+    if (m_touch && !TouchFits(width)) {
+        m_touch.reset(); // reported by the caller, which rings the method's leads instead
+        m_bTouchTooWide = true;
+    }
+    HomeTable(m_touch ? m_touch->rung->stage : std::max(width, 0) / m_nZoom);
     if (m_notation.Load(m_strMethod, m_nMethod) == 0) {
         m_strMethod = "None";
         m_nMethod = 0;
@@ -109,6 +113,7 @@ void CBraid::StartFromRounds(CRegistry* config) {
     StartFollowing();
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;
+    StartTouch();
 }
 
 void CBraid::ColourBells(CRegistry& config) {

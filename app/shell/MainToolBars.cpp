@@ -11,6 +11,7 @@
 #include "shell/config/Speed.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalBlocker>
@@ -60,6 +61,11 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pMethodCaption =
         AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
     m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 205);
+    m_pTouchCaption =
+        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 55);
+    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 170);
+    m_pTouchList->addItem(QStringLiteral("Plain Course"));
+    m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
         AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
     m_pZoomLabel =
@@ -84,8 +90,9 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
 
     CMyToolBar& info = *m_pInfoBar;
     m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
-    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
+    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 115);
     m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pNextField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_NEXT_CALL_FIELD, 90);
     m_pPlaceBellField =
         AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);
     AddHelpButton(info);
@@ -131,6 +138,15 @@ void CMainToolBars::WriteStatus(int stage, int lead, long row) {
     m_pStageField->Write(QString::asprintf("Stage: %d", stage));
     m_pLeadField->Write(QString::asprintf("Lead: %d", lead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", row));
+    m_pNextField->Write(QString());
+}
+
+void CMainToolBars::WriteTouchStatus(int stage, const QString& lead, const QString& row,
+                                     const QString& next) {
+    m_pStageField->Write(QString::asprintf("Stage: %d", stage));
+    m_pLeadField->Write(lead);
+    m_pRowField->Write(row);
+    m_pNextField->Write(next);
 }
 
 // The label shows the zoom the braid was built with until this poll catches up.
