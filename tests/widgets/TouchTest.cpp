@@ -107,7 +107,8 @@ void TouchTest::countersCountWithinTheTouchAndNextComesAndGoes() {
     RingTo(first.calledAt - 1);
     QCOMPARE(m_frame->NextCallText(), QString());
     RingTo(first.calledAt);
-    QCOMPARE(m_frame->NextCallText(), QStringLiteral("Next: ") + QString::fromStdString(first.Tag()));
+    QCOMPARE(m_frame->NextCallText(),
+             QStringLiteral("Next: ") + QString::fromStdString(first.Tag()));
     RingTo(first.firstRow - 1);
     QVERIFY(!m_frame->NextCallText().isEmpty());
     RingTo(first.firstRow);
