@@ -1,11 +1,13 @@
 // Touches in the main window on the offscreen platform: the Touch list following the method
 // and the stage, a dropped .touch file catalogued and selected, the counters and the next call
 // within the touch, the verdict as it comes round and the touch starting again.
+#include "shell/MyDialog.h"
 #include "shell/config/ConfigKeys.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +102,9 @@ void TouchTest::droppedTouchIsCataloguedAndSelected() {
 
 void TouchTest::countersCountWithinTheTouchAndNextComesAndGoes() {
     Choose("plain-bob-minor-720");
+    // The panes show the method at the touch's stage.
+    QCOMPARE(Braid().Notation().m_nStage, 6);
+    QCOMPARE(m_frame->NotationPane().Edit().toPlainText(), QStringLiteral("x16x16x16x16x16x12"));
     const touch::RungTouch& rung = *Braid().Touch()->rung;
     QVERIFY(rung.calls.size() >= 2);
     const touch::CallMark& first = rung.calls[0];
