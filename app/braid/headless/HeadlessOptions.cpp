@@ -315,7 +315,8 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        an error in it\n"},
         {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
              "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
-             "        a method's plain course\n"},
+             "        a method's plain course; a picture marks each call with a tag and a\n"
+             "        rule\n"},
     };
 }
 
