@@ -60,10 +60,10 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     CMyToolBar& controls = *m_pControlsBar;
     m_pMethodCaption =
         AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
-    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 205);
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 170);
     m_pTouchCaption =
-        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 55);
-    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 170);
+        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 50);
+    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 155);
     m_pTouchList->addItem(QStringLiteral("Plain Course"));
     m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
@@ -71,14 +71,14 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pZoomLabel =
         AddControl(controls, SunkenLabel(QString::number(controls.m_nZoom), Qt::AlignHCenter),
                    ids::ID_ZOOM_LABEL, 40);
-    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 250);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 130);
     m_pZoomSlider->setRange(1, kMaxZoom);
     m_pZoomSlider->setValue(controls.m_nZoom);
     m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
     m_pZoomSlider->setTickInterval(1);
     m_pSpeedCaption =
         AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
-    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 150);
+    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 110);
     m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
     m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
     m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
