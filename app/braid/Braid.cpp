@@ -55,7 +55,11 @@ bool CBraid::Rebuild(int width, int height) {
     m_nHeight = height;
     m_nBottom = height - 1;
     m_nOffered = StageToOffer(width, zoom, ReadBells(config));
-    HomeTable(m_nOffered);
+    if (m_touch && !TouchFits(width)) {
+        m_touch.reset(); // reported by the caller, which rings the method's leads instead
+        m_bTouchTooWide = true;
+    }
+    HomeTable(m_touch ? m_touch->rung->stage : m_nOffered);
     if (m_notation.Load(m_strMethod, m_nMethod) == 0) {
         m_strMethod = "None";
         m_nMethod = 0;
@@ -126,6 +130,7 @@ void CBraid::StartFromRounds(CRegistry* config) {
     StartFollowing();
     m_nPlace = CPlaceNotation::kEndOfList;
     m_notation.m_nLead = 0;
+    StartTouch();
 }
 
 void CBraid::FitToWidth() {

@@ -10,6 +10,7 @@
 
 #include "braid/LeadHunts.h"
 #include "braid/LeadPlan.h"
+#include "braid/TouchOnBraid.h"
 #include "braid/follow/FollowSet.h"
 #include "braid/follow/RowHistory.h"
 #include "notation/PlaceNotation.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -178,6 +180,24 @@ public:
     void SetHistoryDepth(int rows) { m_history.SetDepth(rows); }
     void ClearHistory() { m_history.Clear(); }
 
+    // --- Ringing a kept touch (BraidTouch.cpp) ---
+    static constexpr std::uint32_t kCallColour = 0x000000C0;   // a call's tag, rule and outlines
+    static constexpr std::uint32_t kRepeatColour = 0x00FF00FF; // the mark beside a repeated row
+    static constexpr int kTagScale = 2;                        // screen pixels a font pixel
+
+    // From the next rebuild on, the braid rings the touch's kept rows on the touch's stage
+    // instead of the method's leads, and starts it again from rounds after the rounds beep at
+    // its end; the method stays loaded for the panes. Null rings the method's leads again.
+    void SetTouch(std::shared_ptr<const braid::TouchOnBraid> touch);
+    const braid::TouchOnBraid* Touch() const { return m_touch.get(); }
+    // The row of the touch drawn last: 0 for rounds after a rebuild, then 1 … Changes(); −1
+    // without a touch. Kept beside the counters so that whatever hands the row on knows it.
+    std::int64_t TouchRow() const { return m_touch ? m_nTouchRow : -1; }
+    // True once after a rebuild found the touch wider than the surface and dropped it.
+    bool TakeTouchTooWide() { return std::exchange(m_bTouchTooWide, false); }
+    // As RebuildFromText for the touch set: no method is loaded, the stage is the touch's.
+    bool RebuildForTouch();
+
 private:
     // The walk's own tests set the walker's cursor and list directly (tests/braid).
     friend struct BraidWalkProbe;
@@ -251,6 +271,16 @@ private:
     void StartLead();   // the list starts again: lead counters, the rounds beep, the plan
     void WalkChange();  // swaps the bands as the change says; places above the stage are skipped
     void DrawRow(CDrawingSurface& surface) const; // the row at m_nBottom
+
+    std::shared_ptr<const braid::TouchOnBraid> m_touch; // the touch rung, or none
+    std::int64_t m_nTouchRow = 0;                       // its row drawn last (TouchRow)
+    bool m_bTouchTooWide = false;                       // a rebuild dropped it (TakeTouchTooWide)
+    bool TouchFits(int width) const;                    // its stage fits `width` at the zoom
+    void StartTouch();                                  // back to its rounds; counters at 0
+    bool WalkTouch();                                   // its next row into the table
+    void DrawTouchRow(CDrawingSurface& surface) const;  // that row, with the calls' marks
+    void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // tags and repeat marks
+    void DrawRuleIn(CDrawingSurface& surface, std::uint32_t colour) const;
 
     CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
     bool m_bDeferBeep = false; // the rounds beep waits for TakeRoundsBeep

@@ -62,6 +62,8 @@ void CBraid::MarkLeadStart() {
 }
 
 bool CBraid::LeadEndsHere() const {
+    if (m_touch)
+        return m_nTouchRow % m_touch->leadLength == 0;
     // As StartChange reads on: the list restarts at kEndOfList, whether the change ended on it
     // or on a value just before it.
     return m_nPlace == CPlaceNotation::kEndOfList ||
@@ -106,8 +108,12 @@ void CBraid::RecordChange(const CDrawingSurface& surface) {
 }
 
 void CBraid::DrawRule(CDrawingSurface& surface) const {
+    DrawRuleIn(surface, kRuleColour);
+}
+
+void CBraid::DrawRuleIn(CDrawingSurface& surface, std::uint32_t colour) const {
     // Across the bands and the odd stage's column; the filler beyond stays as it is.
     const int stage = Stage();
     const int columns = stage + stage % 2;
-    surface.FillSpan(m_nLeft, m_nLeft + columns * m_nZoom, m_nBottom, kRuleColour);
+    surface.FillSpan(m_nLeft, m_nLeft + columns * m_nZoom, m_nBottom, colour);
 }

@@ -20,7 +20,10 @@ bool CBraid::IsRounds() const {
 void CBraid::Step(CDrawingSurface& surface) {
     if (!Walk())
         return;
-    DrawRow(surface);
+    if (m_touch)
+        DrawTouchRow(surface);
+    else
+        DrawRow(surface);
     RecordChange(surface);
 }
 
@@ -79,6 +82,8 @@ inline void CBraid::WalkChange() {
 }
 
 bool CBraid::Walk() {
+    if (m_touch)
+        return WalkTouch();
     if (!StartChange())
         return false;
     WalkChange();

@@ -49,6 +49,7 @@ CMainFrame::CMainFrame(std::string bundledMethods)
     m_methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
     m_methods.Entry("").Delete();
     m_config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    m_touchStore.Open(platform::HKEY_CURRENT_USER, kTouchesKey, kReadWrite);
     m_bBundledAdded = ApplyFirstStart(m_config, m_catalogue, m_strBundledMethods);
     qApp->installEventFilter(this);
 }
@@ -65,6 +66,7 @@ bool CMainFrame::LoadFrame() {
     connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     m_bars.Build(*this, m_config);
     connect(m_bars.m_pMethodList, &QComboBox::activated, this, &CMainFrame::OnMethodListSelEndOk);
+    connect(m_bars.m_pTouchList, &QComboBox::activated, this, &CMainFrame::SelectTouch);
     setupMenus();
     setupSound();
     FillMethodList();
@@ -101,10 +103,8 @@ const QString& CMainFrame::RowText() const {
     return m_bars.m_pRowField->Text();
 }
 
-// While the bells sound, the lead and row are those of the change last heard.
-void CMainFrame::WriteStatus() {
-    const CBraidAnimator::Counters shown = m_animator->ShownCounters();
-    m_bars.WriteStatus(m_wndView->m_braid.Notation().m_nStage, shown.lead, shown.row);
+const QString& CMainFrame::NextCallText() const {
+    return m_bars.m_pNextField->Text();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
@@ -143,4 +143,5 @@ void CMainFrame::OnRebuildBraid() {
     // bottom and the picture would seem to stop. The surface always has the view's height.
     if (m_pView)
         m_pView->m_braid.Rebuild(m_nViewWidth, m_pView->Surface().Height());
+    CheckTouchFits();
 }

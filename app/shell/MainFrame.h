@@ -10,8 +10,10 @@
 #include "shell/MainToolBars.h"
 #include "shell/ToolsAndBus.h"
 #include "shell/config/Registry.h"
+#include "touch/catalogue/TouchCatalogue.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -24,6 +26,7 @@ class CMethodList;
 class CMyDialog;
 class CMyToolBar;
 class CStatusField;
+class QComboBox;
 class QMenu;
 class CFollowSet;
 
@@ -108,6 +111,22 @@ public:
     void NoteSettingsProblem();  // once: the settings cannot be read or saved
     void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
 
+    void WriteStatus(); // stage, lead, row and next-call fields: the row shown, as it is heard
+
+    // --- Touches (MainFrameTouch.cpp) ---
+    // The Touch list: "Plain Course", then the touches of the chosen method that the window's
+    // width can show, the one ringing selected.
+    void FillTouchList();
+    // Rings touch-list item `index` (0: the plain course). The touch is rung and proved once
+    // and its rows kept; a touch wider than the window is reported in the error pane.
+    void SelectTouch(int index);
+    // Catalogues the touch file at `path` and, given alone, selects it with its method.
+    std::string OpenTouchFile(const std::string& path, bool select);
+    QComboBox& TouchList() { return *m_bars.m_pTouchList; }
+    const QString& NextCallText() const; // the Next field as last written
+    touch::CTouchCatalogue& Touches() { return m_touches; }
+    qint64 TouchRingNs() const { return m_nTouchRingNs; } // the last touch's ringing, ns
+
     // --- Methods library (CLibraryCommands) ---
     void OnFileImportLibrary() { m_library->OnFileImportLibrary(); } // File > Import Methods…
     void OnMethodFind() { m_library->OnMethodFind(); } // Method > Find Method (Ctrl+F)
@@ -173,8 +192,9 @@ private:
     void ToggleView(QWidget& window);     // a View command: ToggleWindow unless in full screen
     void OnKeyDown(int key);              // the loop's key table
     void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
+    bool CheckTouchFits();                // a rebuild dropped the touch: said in the error pane
+    int FindMethodItem(const std::string& name) const;    // a touch's import in the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
-    void WriteStatus();    // stage, lead and row fields: the row shown, as it is heard
     void PollToolBars();   // after a change: a new zoom or highlight rebuilds the braid
     void FrameShown();     // after a frame: the fields, and the note of a silence
     void ShowMethodList(); // the method list's items from the catalogue, "None" selected
@@ -214,6 +234,14 @@ private:
     CMethodCatalogue m_catalogue{m_methods}; // the catalogue over m_methods; the list's items
     std::string m_strBundledMethods;         // directory of the method library
     bool m_bBundledAdded = false;            // this start catalogued the method library
+
+    // Touches: the bundled ones and the user's, on the Touches key; the one ringing.
+    CRegistry m_touchStore; // "…\Vantrel\Touches"
+    touch::CTouchCatalogue m_touches{m_touchStore, touch::BundledTouchDir(m_strBundledMethods)};
+    std::string m_strTouchPath;      // the file of the touch ringing; "" for the plain course
+    std::string m_strTouchName;      // its name in the list
+    std::int64_t m_nVerdictRow = -1; // the touch row the status last spoke for
+    qint64 m_nTouchRingNs = 0;       // time taken to ring and prove the touch chosen last
 
     CToolsAndBus m_tools{m_config}; // the outside tools, and the messages other programs send
 };

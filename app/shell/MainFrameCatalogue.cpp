@@ -24,6 +24,8 @@ QString Count(std::size_t count) {
 void CMainFrame::FillMethodList() {
     m_catalogue.FillMethodList();
     ShowMethodList();
+    m_touches.Refresh();
+    FillTouchList();
 }
 
 // The "Method" default: the library's first method rings from the first start on.
@@ -55,9 +57,26 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
     OpenMethodFiles(files);
 }
 
-CMethodCatalogue::OpenResult CMainFrame::OpenMethodFiles(const std::vector<std::string>& paths) {
+CMethodCatalogue::OpenResult CMainFrame::OpenMethodFiles(const std::vector<std::string>& given) {
+    // Touch files are catalogued as touches, the rest as methods.
+    std::vector<std::string> paths, touches;
+    for (const std::string& path : given)
+        (touch::IsTouchFile(path) ? touches : paths).push_back(path);
     CMethodCatalogue::OpenResult result = m_catalogue.OpenFiles(paths);
     ShowMethodList();
+    for (const std::string& path : touches) {
+        if (result.opened.size() + result.failed.size() >= CMethodCatalogue::kMostFilesAtOnce) {
+            ++result.leftOut;
+            continue;
+        }
+        std::string why = OpenTouchFile(path, given.size() == 1);
+        if (why.empty())
+            result.opened.push_back(path);
+        else
+            result.failed.push_back({path, std::move(why)});
+    }
+    if (touches.empty())
+        FillTouchList();
     if (result.item >= 0) {
         // Shown before it is chosen, so a method that fails leaves "None" shown as it rings.
         m_bars.m_pMethodList->setCurrentIndex(result.item);

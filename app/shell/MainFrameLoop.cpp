@@ -54,6 +54,8 @@ void CMainFrame::PollToolBars() {
     if (m_bars.PollZoom()) {
         CBraid& braid = m_wndView->m_braid;
         braid.Rebuild(braid.Width(), braid.Height());
+        CheckTouchFits();
+        FillTouchList(); // a new zoom shows more bells or fewer
         WriteStatus();
         RefreshPanes();
     }

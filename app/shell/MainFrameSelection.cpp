@@ -34,8 +34,11 @@ void CMainFrame::SelectMethod(int index) {
     const std::string name =
         index == 0 ? std::string("None") : m_bars.m_pMethodList->itemText(index).toStdString();
     braid.SetMethodIndex(index);
+    braid.SetTouch(nullptr); // a new method rings its plain course
+    m_strTouchPath.clear();
     if (!braid.SetMethod(name, braid.Width(), braid.Height()))
         ShowLoadError();
+    FillTouchList();
     WriteStatus();
     RefreshPanes();
 }
@@ -50,6 +53,8 @@ bool CMainFrame::ShowLoadError() {
     platform::Beep(440, 1000);
     m_bars.m_pMethodList->setCurrentIndex(0);
     braid.SetMethodIndex(0);
+    braid.SetTouch(nullptr);
+    m_strTouchPath.clear();
     if (!braid.SetMethod("None", braid.Width(), braid.Height()))
         return false;
     RefreshPanes();
@@ -95,6 +100,8 @@ void CMainFrame::OnViewWidthRebuilt(int cx, int cy, bool loaded) {
     m_pView = m_wndView;
     if (!loaded && cx > 0)
         ShowLoadError();
+    CheckTouchFits();
+    FillTouchList(); // the width shows more bells or fewer
     // Qt may size the view after the frame's own size handler has written the fields and
     // refreshed the panes, so they follow the rebuild here as well.
     WriteStatus();

@@ -12,6 +12,7 @@
 #include "shell/config/Speed.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalBlocker>
@@ -61,13 +62,18 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     CMyToolBar& controls = *m_pControlsBar;
     m_pMethodCaption =
         AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
-    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 205);
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 170);
+    m_pTouchCaption =
+        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 50);
+    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 155);
+    m_pTouchList->addItem(QStringLiteral("Plain Course"));
+    m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
         AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
     m_pZoomLabel =
         AddControl(controls, SunkenLabel(braidsize::ZoomText(controls.m_nZoom), Qt::AlignHCenter),
                    ids::ID_ZOOM_LABEL, 40);
-    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 150);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 110);
     m_pZoomSlider->setRange(1, braidsize::ZoomPositions());
     m_pZoomSlider->setValue(braidsize::ZoomPosition(controls.m_nZoom));
     m_pZoomSlider->setToolTip("Band width in pixels; at the right end, Fit: bands fill the view");
@@ -79,7 +85,7 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pZoomSlider->setTickInterval(1);
     m_pSpeedCaption =
         AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
-    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 150);
+    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 110);
     m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
     m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
     m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
@@ -91,8 +97,9 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
 
     CMyToolBar& info = *m_pInfoBar;
     m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
-    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 105);
+    m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 115);
     m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pNextField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_NEXT_CALL_FIELD, 90);
     m_pPlaceBellField =
         AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);
     AddHelpButton(info);
@@ -139,6 +146,15 @@ void CMainToolBars::WriteStatus(int stage, int lead, long row) {
     m_pStageField->Write(QString::asprintf("Stage: %d", stage));
     m_pLeadField->Write(QString::asprintf("Lead: %d", lead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", row));
+    m_pNextField->Write(QString());
+}
+
+void CMainToolBars::WriteTouchStatus(int stage, const QString& lead, const QString& row,
+                                     const QString& next) {
+    m_pStageField->Write(QString::asprintf("Stage: %d", stage));
+    m_pLeadField->Write(lead);
+    m_pRowField->Write(row);
+    m_pNextField->Write(next);
 }
 
 // The label shows the zoom the braid was built with until this poll catches up.

@@ -218,8 +218,11 @@ void CBraidAnimator::SoundRowDrawn() {
     m_bells.PushRow(row.data(), static_cast<int>(row.size()));
     ++m_nSoundRows;
     const CPlaceNotation& notation = braid.Notation();
+    // In a touch the row handed on is row braid.TouchRow() of the touch: it travels with the
+    // row until the row is heard.
     m_drawnAhead.push_back(
-        {{notation.m_nLead, static_cast<long>(notation.m_nRow)}, braid.TakeRoundsBeep()});
+        {{notation.m_nLead, static_cast<long>(notation.m_nRow), braid.TouchRow()},
+         braid.TakeRoundsBeep()});
 }
 
 // The changes the bells need are drawn first (each one handed to them as it is drawn); then
@@ -257,5 +260,5 @@ CBraidAnimator::Counters CBraidAnimator::ShownCounters() const {
     const CBraid& braid = m_view.m_braid;
     if (m_bSound && braid.Rebuilds() == m_nSoundRebuilds)
         return m_heard;
-    return {braid.Notation().m_nLead, static_cast<long>(braid.Notation().m_nRow)};
+    return {braid.Notation().m_nLead, static_cast<long>(braid.Notation().m_nRow), braid.TouchRow()};
 }

@@ -40,6 +40,7 @@ public:
     struct Counters {
         int lead = 0;
         long row = 0;
+        std::int64_t touchRow = -1; // the row within the touch being rung; −1 without one
     };
 
     // `window` is the main window, whose screen gives the frame rate; `config` holds the sound
@@ -80,7 +81,8 @@ signals:
     void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows
 
 private:
-    // A change handed to the bells and not yet heard.
+    // A change handed to the bells and not yet heard. In a touch, counters.touchRow says which
+    // of its rows it is, so whatever hears it knows its place in the touch (its calls).
     struct DrawnRow {
         Counters counters; // the model's counters once it was drawn
         bool beep = false; // it brought rounds round: the beep sounds as it is heard

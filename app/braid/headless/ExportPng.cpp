@@ -3,6 +3,7 @@
 #include "braid/headless/Following.h"
 #include "braid/headless/HeadlessModes.h"
 #include "braid/headless/MethodArgument.h"
+#include "braid/headless/TouchImport.h"
 #include "common/SafeFiles.h"
 #include "notation/catalogue/BundledMethods.h"
 #include "notation/catalogue/MethodCatalogue.h"
@@ -74,38 +75,8 @@ bool WritePng(const QImage& image, const std::string& path) {
     return false;
 }
 
-} // namespace
-
-int RunExportPng(const Options& options) {
-    // Before any drawing or setting: a FIFO, a device or a method file is refused at once.
-    const std::optional<MethodArgument> found =
-        options.touch.empty() ? ExportMethod(options.method, 0, options.path, options.force)
-                              : ExportTouch(options.touch, options.path, options.force);
-    if (!found)
-        return 1;
-    const MethodArgument& method = *found;
-    const std::string& name = options.touch.empty() ? options.method : options.touch;
-    const bool none = name.empty();
-    StartAsTheWindowWould();
-    CBraid braid;
-    braid.SetMethod("None", options.width, options.height);
-    const int stage = method.stage > 0 ? method.stage : braid.Bells(); // an imported one's own
-    if (!none && stage > braid.Bells()) {
-        std::fprintf(stderr,
-                     "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
-                     "zoom %d: give a larger --width or set a smaller zoom\n",
-                     name.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
-        return 1;
-    }
-    const int bells = braid.Bells(); // as many as the picture shows
-    const bool loaded = none || (method.text.empty() ? braid.RebuildFromFile(method.file, bells)
-                                                     : braid.RebuildFromText(method.text, stage));
-    if (!loaded) {
-        const std::string message = WhyNotLoaded(braid, bells);
-        std::fprintf(stderr, "vantrel: %s: %s\n", name.c_str(), message.c_str());
-        return 1;
-    }
-
+// The braid drawn for the export's changes and written as the PNG picture; 0 when written.
+int DrawAndWrite(CBraid& braid, const Options& options) {
     const std::unique_ptr<QGuiApplication> fonts = FontsForNumbers(options.numbers);
     braid.SetBellNumbers(options.numbers);
     CDrawingSurface surface;
@@ -128,6 +99,72 @@ int RunExportPng(const Options& options) {
     if (image.isNull())
         return NoMemory(options);
     return WritePng(image, options.path) ? 0 : 1;
+}
+
+// A touch is rung and proved once and its kept rows drawn, so its calls are known to the
+// braid: their tags, rules and outlines are drawn as the window draws them.
+int ExportTouchPng(const Options& options) {
+    if (const std::string why = WhyNotExportTo(options.path, options.touch, options.force);
+        !why.empty()) {
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+        return 1;
+    }
+    std::string error;
+    std::shared_ptr<const braid::TouchOnBraid> touch =
+        RingTouchFile(options.touch, MethodImporter(), error);
+    if (!touch) {
+        std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+        return 1;
+    }
+    StartAsTheWindowWould();
+    CBraid braid;
+    braid.SetMethod("None", options.width, options.height);
+    const int stage = touch->rung->stage;
+    if (stage > braid.Bells()) {
+        std::fprintf(stderr,
+                     "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
+                     "zoom %d: give a larger --width or set a smaller zoom\n",
+                     options.touch.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
+        return 1;
+    }
+    braid.SetTouch(std::move(touch));
+    braid.RebuildForTouch();
+    return DrawAndWrite(braid, options);
+}
+
+} // namespace
+
+int RunExportPng(const Options& options) {
+    if (!options.touch.empty())
+        return ExportTouchPng(options);
+    // Before any drawing or setting: a FIFO, a device or a method file is refused at once.
+    const std::optional<MethodArgument> found =
+        ExportMethod(options.method, 0, options.path, options.force);
+    if (!found)
+        return 1;
+    const MethodArgument& method = *found;
+    const std::string& name = options.method;
+    const bool none = name.empty();
+    StartAsTheWindowWould();
+    CBraid braid;
+    braid.SetMethod("None", options.width, options.height);
+    const int stage = method.stage > 0 ? method.stage : braid.Bells(); // an imported one's own
+    if (!none && stage > braid.Bells()) {
+        std::fprintf(stderr,
+                     "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
+                     "zoom %d: give a larger --width or set a smaller zoom\n",
+                     name.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
+        return 1;
+    }
+    const int bells = braid.Bells(); // as many as the picture shows
+    const bool loaded = none || (method.text.empty() ? braid.RebuildFromFile(method.file, bells)
+                                                     : braid.RebuildFromText(method.text, stage));
+    if (!loaded) {
+        const std::string message = WhyNotLoaded(braid, bells);
+        std::fprintf(stderr, "vantrel: %s: %s\n", name.c_str(), message.c_str());
+        return 1;
+    }
+    return DrawAndWrite(braid, options);
 }
 
 } // namespace headless

@@ -327,9 +327,9 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        an error in it\n"},
         {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
              "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
-             "        a method's plain course; --export-wav speaks the conductor's calls over\n"
-             "        the bells (\"Bob\", \"Single\", \"That's all\", \"Stand\") unless the\n"
-             "        Speak Calls setting is off\n"
+             "        a method's plain course; a picture marks each call with a tag and a\n"
+             "        rule; --export-wav speaks the conductor's calls over the bells (\"Bob\",\n"
+             "        \"Single\", \"That's all\", \"Stand\") unless the Speak Calls setting is off\n"
              "  --no-calls               with --export-wav --touch: the bells alone, no calls\n"},
     };
 }

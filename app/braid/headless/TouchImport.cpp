@@ -8,6 +8,7 @@
 #include "res/Messages.h"
 #include "touch/CallTable.h"
 #include "touch/Ring.h"
+#include "touch/RungTouch.h"
 #include "touch/TouchFile.h"
 
 #include <sys/stat.h>
@@ -41,6 +42,27 @@ std::string FindImport(const std::string& name, int& stage, std::string& error) 
 
 } // namespace
 
+std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int stage,
+                                                   std::string& error) {
+    CPlaceNotation notation;
+    notation.m_nStage = stage;
+    if (notation.LoadFile(file) == 0 || notation.m_nStage != stage) {
+        error = notation.m_zelq.m_nError == Zelq::kStageRefused || notation.m_nStage != stage
+                    ? "not rung on " + std::to_string(stage) + " bells"
+                    : std::string(res::ZelqMessage(notation.m_zelq.m_nError));
+        return std::nullopt;
+    }
+    std::vector<touch::Change> lead = touch::FromChangeList(notation.m_changes, stage, error);
+    if (!error.empty())
+        return std::nullopt;
+    if (lead.empty()) {
+        error = "its lead has no changes";
+        return std::nullopt;
+    }
+    const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
+    return touch::DeriveCalls(notation.m_zelq.m_strName, stage, std::move(lead), table);
+}
+
 touch::Importer MethodImporter() {
     return [](const std::string& name, int stage,
               std::string& error) -> std::optional<touch::MethodCalls> {
@@ -56,24 +78,27 @@ touch::Importer MethodImporter() {
                     " bells, not " + std::to_string(stage);
             return std::nullopt;
         }
-        CPlaceNotation notation;
-        notation.m_nStage = stage;
-        if (notation.LoadFile(file) == 0 || notation.m_nStage != stage) {
-            error = notation.m_zelq.m_nError == Zelq::kStageRefused || notation.m_nStage != stage
-                        ? "not rung on " + std::to_string(stage) + " bells"
-                        : std::string(res::ZelqMessage(notation.m_zelq.m_nError));
-            return std::nullopt;
-        }
-        std::vector<touch::Change> lead = touch::FromChangeList(notation.m_changes, stage, error);
-        if (!error.empty())
-            return std::nullopt;
-        if (lead.empty()) {
-            error = "its lead has no changes";
-            return std::nullopt;
-        }
-        const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
-        return touch::DeriveCalls(notation.m_zelq.m_strName, stage, std::move(lead), table);
+        return ImportMethodFile(file, stage, error);
     };
+}
+
+std::shared_ptr<const braid::TouchOnBraid>
+RingTouchFile(const std::string& path, const touch::Importer& importer, std::string& error) {
+    const std::optional<touch::Touch> touch = touch::ReadTouchFile(path, importer, error);
+    if (!touch)
+        return nullptr;
+    if (!touch->method) {
+        error = path + ": the touch imports no method";
+        return nullptr;
+    }
+    touch::TextError at;
+    std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, at);
+    if (!rung) {
+        error = touch::Where(path, at);
+        return nullptr;
+    }
+    return braid::MakeTouchOnBraid(std::make_shared<const touch::RungTouch>(std::move(*rung)),
+                                   *touch->method);
 }
 
 bool TouchAsMethod(const std::string& path, std::string& text, int& stage, std::string& error) {

@@ -71,6 +71,10 @@ public:
     const std::vector<std::string>& Items() const { return m_items; } // "None", then methods
     int FindItem(std::string_view text) const; // whole-text match ignoring case; -1 if none
     int FindPath(std::string_view path) const; // the item of that catalogued file; -1 if none
+    // The file of item `item`; "" for "None" and for an item the list lacks.
+    std::string PathOf(int item) const {
+        return item > 0 && static_cast<std::size_t>(item) < m_paths.size() ? m_paths[item] : "";
+    }
 
     // Why the file at `path` cannot be catalogued, or empty with `name` set when it can.
     static std::string WhyNotMethodFile(const std::string& path, std::string& name);

@@ -5,3 +5,4 @@ inline constexpr const char* kVantrelKey = "Software\\Qerano\\Vantrel";         
 inline constexpr const char* kConfigKey = "Software\\Qerano\\Vantrel\\Config";         // settings
 inline constexpr const char* kWavelengthKey = "Software\\Qerano\\Vantrel\\Wavelength"; // colours
 inline constexpr const char* kMethodsKey = "Software\\Qerano\\Vantrel\\Methods";       // catalogue
+inline constexpr const char* kTouchesKey = "Software\\Qerano\\Vantrel\\Touches"; // touch catalogue

@@ -1,0 +1,30 @@
+#include "braid/TouchOnBraid.h"
+
+#include <algorithm>
+
+namespace braid {
+
+std::shared_ptr<const TouchOnBraid> MakeTouchOnBraid(std::shared_ptr<const touch::RungTouch> rung,
+                                                     const touch::MethodCalls& method) {
+    auto made = std::make_shared<TouchOnBraid>();
+    made->leadLength = std::max(1, static_cast<int>(method.lead.size()));
+    made->moved.reserve(rung->calls.size());
+    for (const touch::CallMark& call : rung->calls) {
+        std::uint64_t moved = 0;
+        touch::Row plain = rung->RowAt(call.firstRow - 1);
+        for (std::int64_t row = call.firstRow; row <= call.lastRow && !method.lead.empty(); ++row) {
+            const auto change = static_cast<std::size_t>((row - 1) % made->leadLength);
+            touch::ApplyChange(method.lead[change], plain);
+            const touch::Row called = rung->RowAt(row);
+            for (std::size_t k = 0; k < plain.size(); ++k)
+                if (plain[k] != called[k] && called[k] < 64)
+                    moved |= std::uint64_t{1} << called[k];
+            plain = called; // each change of the call is measured against its own plain change
+        }
+        made->moved.push_back(moved);
+    }
+    made->rung = std::move(rung);
+    return made;
+}
+
+} // namespace braid

@@ -1,0 +1,94 @@
+// --export-png --touch draws the touch's calls: at each lead end that --prove --rows marks with
+// a call, a rule in the call colour across the bands and the call's tag in the margin just
+// above it; no other lead end has either.
+#include "braid/Braid.h"
+#include "braid/headless/RunHeadless.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "tests/support/TempConfig.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTouches = std::string(VANTREL_SOURCE_DIR) + "/touches/";
+
+std::optional<int> RunVantrel(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "vantrel");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return RunHeadless(static_cast<int>(arguments.size()), argv.data());
+}
+
+std::uint32_t ColourAt(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return static_cast<std::uint32_t>(qRed(pixel)) | (qGreen(pixel) << 8) | (qBlue(pixel) << 16);
+}
+
+// The rows (from 1) that --prove --rows marks with a call.
+std::set<int> CalledRows(const std::string& touchFile) {
+    testing::internal::CaptureStdout();
+    RunVantrel({"--prove", touchFile, "--rows"});
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    std::set<int> called;
+    std::string line;
+    for (int row = 0; std::getline(out, line); ++row)
+        if (line.find('\t') != std::string::npos)
+            called.insert(row);
+    return called;
+}
+
+class ExportTouchPng : public testing::TestWithParam<const char*> {
+protected:
+    TempConfigDir m_config;
+    std::string m_out = m_config.Path().toStdString() + "/touch.png";
+};
+
+TEST_P(ExportTouchPng, tagsAndRulesStandAtTheCalledLeadEnds) {
+    const std::string file = kTouches + GetParam();
+    const std::set<int> called = CalledRows(file);
+    ASSERT_FALSE(called.empty());
+    constexpr int kZoom = 12, kChanges = 120, kWidth = 200;
+    constexpr int kHeight = kChanges * kZoom + 2; // every change shown
+    {
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        config.Entry("Defaults").SetText("1");
+        config.Entry("Zoom").SetText(std::to_string(kZoom));
+    }
+    ASSERT_EQ(
+        RunVantrel({"--export-png", m_out, "--touch", file, "--width", std::to_string(kWidth),
+                    "--height", std::to_string(kHeight), "--changes", std::to_string(kChanges)}),
+        0);
+    const QImage image(QString::fromStdString(m_out));
+    ASSERT_FALSE(image.isNull());
+    const int margin = 6 * kZoom + 1; // past the bands of these touches, six at most
+    for (int row = 1; row <= kChanges; ++row) {
+        const int rule = kHeight - 2 - (kChanges - row) * kZoom; // the row's last pixel row
+        const bool ruled = ColourAt(image, 0, rule) == CBraid::kCallColour;
+        bool tagged = false;
+        for (int y = rule - 14; y < rule; ++y)
+            for (int x = margin; x < kWidth; ++x)
+                tagged = tagged || ColourAt(image, x, y) == CBraid::kCallColour;
+        EXPECT_EQ(ruled, called.contains(row)) << "row " << row;
+        if (called.contains(row)) {
+            EXPECT_TRUE(tagged) << "row " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, ExportTouchPng,
+                         testing::Values("plain-bob-minor-720.touch", "grandsire-doubles-120.touch",
+                                         "plain-bob-minor-120.touch"));
+
+} // namespace
