@@ -111,7 +111,8 @@ Layout LayoutDiagram(const DiagramSource& source, const DiagramOptions& options)
     const Fit fit = plan.At(cell);
     layout.cell = cell;
     layout.columnsPerSet = fit.across;
-    layout.setsPerPage = fit.down;
+    layout.setsPerPage = static_cast<int>(
+        std::min<std::int64_t>(fit.down, (plan.slots + fit.across - 1) / fit.across));
     layout.pages.resize(static_cast<std::size_t>(fit.pages));
 
     const ColumnStyle style{cell, options.style, options.notation};
