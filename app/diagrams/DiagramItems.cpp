@@ -13,8 +13,8 @@ constexpr double kHuntWidth = 0.75 / 12;  // a hunt bell's thin line, against th
 constexpr double kFollowWidth = 2.0 / 12; // a followed bell's thick line
 constexpr double kRuleWidth = 0.6 / 12;
 constexpr double kCircleRadius = 0.44; // against the cell
-constexpr double kMaskWidth = 0.7;     // what a mask hides of its cell
-constexpr double kMaskHeight = 0.86;
+constexpr double kMaskWidth = 0.96;    // what a mask hides of its cell
+constexpr double kMaskHeight = 0.96;
 
 // "1 3 5 2 6 4": a space after each symbol but the last, so each fills one cell.
 std::string CellText(const touch::Row& row) {

@@ -12,6 +12,8 @@ namespace diagrams {
 
 namespace {
 
+constexpr double kProbeScale = 100; // measuring a face at 100 times its size
+
 QColor Colour(Rgb rgb) {
     return QColor::fromRgb(static_cast<QRgb>(rgb));
 }
@@ -22,6 +24,7 @@ QFont FaceAt(const QPainter& painter, Font font, double points) {
                                    : QStringLiteral("DejaVu Sans"));
     face.setStyleHint(font == Font::Cells ? QFont::Monospace : QFont::SansSerif);
     face.setKerning(false);
+    face.setHintingPreference(QFont::PreferNoHinting); // advances as the PDF draws them
     if (font == Font::Title)
         face.setBold(true);
     const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 72;
@@ -34,9 +37,13 @@ void PaintText(QPainter& painter, const Text& text) {
     QPointF at(text.at.x, text.at.y);
     if (text.font == Font::Cells) {
         // A symbol and a space fill one cell: the face is sized to make it so, whatever the
-        // face's own advance, and each symbol is centred in its cell.
+        // face's own advance, and each symbol is centred in its cell. The advance is measured
+        // at a large size, where rounding to the device's pixels costs nothing.
         const double cell = text.size * kCellPoints / kNumberPoints;
-        const double advance = QFontMetricsF(face, painter.device()).horizontalAdvance('0');
+        QFont probe = face;
+        probe.setPointSizeF(face.pointSizeF() * kProbeScale);
+        const double advance =
+            QFontMetricsF(probe, painter.device()).horizontalAdvance('0') / kProbeScale;
         if (advance > 0)
             face.setPointSizeF(face.pointSizeF() * (cell / 2) / advance);
         at.rx() += cell / 4;
