@@ -32,6 +32,7 @@ CExportDiagramDlg::CExportDiagramDlg(
                        QStringLiteral("Grid of colour bands")},
                       static_cast<int>(options.style));
     m_pLeads = new QSpinBox(this);
+    m_pLeads->setObjectName(QStringLiteral("leadsPerColumn"));
     m_pLeads->setRange(1, 100);
     m_pLeads->setValue(options.leadsPerColumn);
     m_pColumns = new QSpinBox(this);
@@ -47,6 +48,7 @@ CExportDiagramDlg::CExportDiagramDlg(
                           QStringLiteral("Beside every lead"), QStringLiteral("None")},
                          static_cast<int>(options.notation));
     m_pRuleOff = new QLineEdit(this);
+    m_pRuleOff->setObjectName(QStringLiteral("ruleOff"));
     m_pRuleOff->setPlaceholderText(QStringLiteral("The method's own"));
     m_pRuleOff->setToolTip(
         QStringLiteral("A,B: rule off after row A of each lead (the lead head is row 1), then "
@@ -55,6 +57,7 @@ CExportDiagramDlg::CExportDiagramDlg(
         m_pRuleOff->setText(
             QStringLiteral("%1,%2").arg(options.ruleOff->first).arg(options.ruleOff->every));
     m_pTitle = new QLineEdit(QString::fromStdString(options.title), this);
+    m_pTitle->setObjectName(QStringLiteral("title"));
     m_pTitle->setPlaceholderText(QStringLiteral("The method's title and stage"));
     form->addRow(QStringLiteral("&Style:"), m_pStyle);
     form->addRow(QStringLiteral("Leads a &column:"), m_pLeads);
