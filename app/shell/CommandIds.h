@@ -45,6 +45,10 @@ inline constexpr int ID_HELP_ONLINE = 32804;         // Help > Online Help
 inline constexpr int ID_APP_ABOUT = 57664;           // Help > About Vantrel...
 inline constexpr int ID_HELP = 57670; // the toolbars' help button; nothing handles it
 
+// The diagram for paper.
+inline constexpr int ID_FILE_PRINT = 32850;          // File > Print... (Ctrl+Shift+P)
+inline constexpr int ID_FILE_EXPORT_DIAGRAM = 32851; // File > Export Diagram...
+
 // The bells' menu commands.
 inline constexpr int ID_VIEW_SOUND = 32822;          // View > Sound (F4)
 inline constexpr int ID_VIEW_SOUND_SETTINGS = 32823; // View > Sound Settings...

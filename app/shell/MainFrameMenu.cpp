@@ -9,6 +9,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MyDialog.h"
 #include "shell/MyToolBar.h"
+#include "shell/PrintCommands.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -19,7 +20,8 @@ void CMainFrame::setupMenus() {
     setWindowIcon(AppIcon());
     QMenu* view = mainmenu::AddMenus(*this);
     m_library->SetupMenus([this] { OnFileImportLibrary(); }, [this] { OnMethodFind(); });
-    CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
+    (new CPrintCommands(*this, *m_wndView))->SetupMenus(); // File > Print…, a child of the frame
+    CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true);    // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, [this] { mainmenu::UpdateViewMenu(*this); });
     setupFollowMenu(*view);

@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--prove", "t.touch", "--stage", "6"}, "--stage does not go with this mode"},
         {{"--prove", "t.touch", "--rows", "--rows"}, "--rows is given twice"},
         {{"--prove", "t.touch", "--rows=a.zelq"},
-         "choose one of --rows, --export-png, --export-wav, --prove, --help and --version"},
+         "choose one of --rows, --export-png, --export-wav, --export-pdf, --export-svg, --prove, "
+         "--help and --version"},
         {{"--rows", "a", "--touch", "t.touch"}, "--touch does not go with this mode"},
         {{"--export-png", "o.png", "--touch", "t.touch", "--method", "m.zelq"},
          "--touch and --method do not go together: the touch file names its method"},
@@ -164,6 +165,76 @@ TEST(ForceOption, letsEitherExportWriteOverAMethodFile) {
             headless::ParseOptions({mode, "m.zelq", "--force", "--method", "m.zelq"}, error);
         ASSERT_TRUE(forced) << error;
         EXPECT_TRUE(forced->force) << mode;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The diagrams' options, and their --rule-off, which takes where to rule off while that of
+// --rows and --export-png takes nothing.
+TEST(DiagramOptions, takeTheirWordsAndTheirOwnRuleOff) {
+    std::string error;
+    const auto pdf = headless::ParseOptions({"--export-pdf",
+                                             "pb.pdf",
+                                             "--method",
+                                             "plain-bob",
+                                             "--stage",
+                                             "6",
+                                             "--rule-off",
+                                             "3,6",
+                                             "--style",
+                                             "grid",
+                                             "--landscape",
+                                             "--paper=letter",
+                                             "--place-notation",
+                                             "all",
+                                             "--leads-per-column",
+                                             "2",
+                                             "--columns",
+                                             "3",
+                                             "--title",
+                                             "Practice",
+                                             "--follow",
+                                             "3"},
+                                            error);
+    ASSERT_TRUE(pdf) << error;
+    EXPECT_EQ(pdf->mode, Mode::ExportPdf);
+    EXPECT_EQ(pdf->stage, 6);
+    EXPECT_EQ(pdf->diagram.ruleOff, (diagrams::RuleOff{3, 6}));
+    EXPECT_EQ(pdf->diagram.style, diagrams::Style::Grid);
+    EXPECT_TRUE(pdf->diagram.landscape);
+    EXPECT_EQ(pdf->diagram.paper, diagrams::Paper::Letter);
+    EXPECT_EQ(pdf->diagram.notation, diagrams::NotationAt::All);
+    EXPECT_EQ(pdf->diagram.leadsPerColumn, 2);
+    EXPECT_EQ(pdf->diagram.columns, 3);
+    EXPECT_EQ(pdf->diagram.title, "Practice");
+    EXPECT_EQ(pdf->follow, std::vector<int>{3});
+
+    const auto rows = headless::ParseOptions({"--rows", "pb.zelq", "--rule-off"}, error);
+    ASSERT_TRUE(rows) << error;
+    EXPECT_TRUE(rows->ruleOff);
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--export-svg", "a.svg", "--rule-off"}, "--rule-off needs a value"},
+        {{"--export-svg", "a.svg", "--rule-off", "0,4"},
+         "--rule-off takes A,B: rule off after row A of each lead, then every B rows"},
+        {{"--export-pdf", "a.pdf", "--paper", "a5"}, "--paper takes a4 or letter"},
+        {{"--export-pdf", "a.pdf", "--place-notation", "some"},
+         "--place-notation takes first, all or none"},
+        {{"--export-pdf", "a.pdf", "--columns", "0"},
+         "--columns takes a whole number from 1 to 100"},
+        {{"--export-png", "a.png", "--style", "grid"}, "--style does not go with this mode"},
+        {{"--export-png", "a.png", "--rule-off", "4"}, "unknown argument \"4\""},
+    };
+    for (const auto& test : refused) {
+        error.clear();
+        EXPECT_FALSE(headless::ParseOptions(test.arguments, error));
+        EXPECT_EQ(error, test.error);
     }
 }
 

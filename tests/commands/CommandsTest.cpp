@@ -286,6 +286,11 @@ void CommandsTest::menu_holdsTheItemsOfMenu128WithKeysUnbound() {
     }
     QVERIFY(m_frame->CommandAction(ids::ID_VIEW_ZELQ)->isChecked());
     QVERIFY(m_frame->CommandAction(ids::ID_VIEW_NOTATION)->isChecked());
+    // File > Print has a key of its own, which the animation loop does not use.
+    QCOMPARE(m_frame->CommandAction(ids::ID_FILE_PRINT)->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    QCOMPARE(m_frame->CommandAction(ids::ID_FILE_EXPORT_DIAGRAM)->text(),
+             QStringLiteral("&Export Diagram..."));
 }
 
 void CommandsTest::viewCheckMarks_followTheWindowsAfterTheKeys_data() {

@@ -21,4 +21,9 @@ int RunExportWav(const Options& options);
 // row first). 0 true and round, 1 false or not round, 2 the file cannot be read or has an error.
 int RunProve(const Options& options);
 
+// --export-pdf and --export-svg: lays out the blue-line diagram of the method or touch and
+// writes it. 0, or 1 when the method or touch cannot be read, the diagram does not fit the
+// paper, or the file is refused or cannot be written (the old file is then kept).
+int RunExportDiagram(const Options& options);
+
 } // namespace headless

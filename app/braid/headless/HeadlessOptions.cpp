@@ -27,7 +27,15 @@ enum class Field {
     Force,
     Touch,
     NoCalls,
-    Numbers
+    Numbers,
+    Style,
+    LeadsPerColumn,
+    Columns,
+    Paper,
+    Landscape,
+    PlaceNotation,
+    RuleOffAt,
+    Title
 };
 
 struct OptionSpec {
@@ -39,7 +47,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 20> kOptions{{
+const std::array<OptionSpec, 30> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -51,7 +59,7 @@ const std::array<OptionSpec, 20> kOptions{{
      true,
      kMinStage,
      kMaxStage,
-     {Mode::Rows, Mode::ExportWav}},
+     {Mode::Rows, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
     {"--changes",
      Field::Changes,
      Mode::Window,
@@ -61,8 +69,20 @@ const std::array<OptionSpec, 20> kOptions{{
      {Mode::Rows, Mode::ExportPng, Mode::ExportWav}},
     {"--width", Field::Width, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
-    {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
-    {"--follow", Field::Follow, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportPng}},
+    {"--method",
+     Field::Method,
+     Mode::Window,
+     true,
+     0,
+     0,
+     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
+    {"--follow",
+     Field::Follow,
+     Mode::Window,
+     true,
+     1,
+     kMaxStage,
+     {Mode::Rows, Mode::ExportPng, Mode::ExportPdf, Mode::ExportSvg}},
     {"--rule-off", Field::RuleOff, Mode::Window, false, 0, 0, {Mode::Rows, Mode::ExportPng}},
     {"--export-wav", Field::Mode, Mode::ExportWav, true, 0, 0, {}},
     {"--peal-speed",
@@ -79,12 +99,107 @@ const std::array<OptionSpec, 20> kOptions{{
      0,
      sound::kMostGap,
      {Mode::ExportWav}},
-    {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--force",
+     Field::Force,
+     Mode::Window,
+     false,
+     0,
+     0,
+     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
-    {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--touch",
+     Field::Touch,
+     Mode::Window,
+     true,
+     0,
+     0,
+     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
     {"--no-calls", Field::NoCalls, Mode::Window, false, 0, 0, {Mode::ExportWav}},
     {"--numbers", Field::Numbers, Mode::Window, false, 0, 0, {Mode::ExportPng}},
+    // Diagrams for paper. Their --rule-off takes where to rule off; the one above does not.
+    {"--export-pdf", Field::Mode, Mode::ExportPdf, true, 0, 0, {}},
+    {"--export-svg", Field::Mode, Mode::ExportSvg, true, 0, 0, {}},
+    {"--style", Field::Style, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--leads-per-column",
+     Field::LeadsPerColumn,
+     Mode::Window,
+     true,
+     1,
+     kMostDiagramColumns,
+     {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--columns",
+     Field::Columns,
+     Mode::Window,
+     true,
+     1,
+     kMostDiagramColumns,
+     {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--paper", Field::Paper, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--landscape",
+     Field::Landscape,
+     Mode::Window,
+     false,
+     0,
+     0,
+     {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--place-notation",
+     Field::PlaceNotation,
+     Mode::Window,
+     true,
+     0,
+     0,
+     {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--rule-off", Field::RuleOffAt, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
+    {"--title", Field::Title, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
 }};
+
+// Options whose value is a word or text rather than a number.
+bool TakesText(Field field) {
+    switch (field) {
+    case Field::Mode:
+    case Field::Method:
+    case Field::Touch:
+    case Field::Style:
+    case Field::Paper:
+    case Field::PlaceNotation:
+    case Field::RuleOffAt:
+    case Field::Title:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A diagram option's word or text, into `options`; false with the reason in `error`.
+bool ReadDiagramText(Field field, std::string_view name, const std::string& value,
+                     diagrams::DiagramOptions& options, std::string& error) {
+    const std::string option(name);
+    switch (field) {
+    case Field::Style:
+        if (const auto style = diagrams::ReadStyle(value))
+            return options.style = *style, true;
+        error = option + " takes lines, numbers or grid";
+        return false;
+    case Field::Paper:
+        if (const auto paper = diagrams::ReadPaper(value))
+            return options.paper = *paper, true;
+        error = option + " takes a4 or letter";
+        return false;
+    case Field::PlaceNotation:
+        if (const auto at = diagrams::ReadNotationAt(value))
+            return options.notation = *at, true;
+        error = option + " takes first, all or none";
+        return false;
+    case Field::RuleOffAt:
+        if (const auto rule = diagrams::ReadRuleOff(value))
+            return options.ruleOff = *rule, true;
+        error = option + " takes A,B: rule off after row A of each lead, then every B rows";
+        return false;
+    default:
+        options.title = value;
+        return true;
+    }
+}
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
 bool IsProveRows(std::string_view argument, bool proving) {
@@ -92,10 +207,19 @@ bool IsProveRows(std::string_view argument, bool proving) {
 }
 
 // The option named by `argument` ("--stage" or "--stage=6"), with the inline value if any.
-const OptionSpec* Find(std::string_view argument, std::optional<std::string>& inlineValue) {
+// An option named twice (--rule-off) is the one that belongs to `mode` when `mode` is known.
+const OptionSpec* Find(std::string_view argument, std::optional<std::string>& inlineValue,
+                       Mode mode = Mode::Window) {
     const cmdline::Argument split = cmdline::Split(argument);
     for (const OptionSpec& spec : kOptions) {
         if (spec.name != split.name)
+            continue;
+        if (mode != Mode::Window && spec.field != Field::Mode &&
+            std::find(spec.modes.begin(), spec.modes.end(), mode) == spec.modes.end() &&
+            std::any_of(kOptions.begin(), kOptions.end(), [&](const OptionSpec& other) {
+                return other.name == spec.name &&
+                       std::find(other.modes.begin(), other.modes.end(), mode) != other.modes.end();
+            }))
             continue;
         inlineValue = split.inlineValue;
         return &spec;
@@ -151,8 +275,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (spec->field != Field::Mode)
             continue;
         if (options.mode != Mode::Window && options.mode != spec->mode) {
-            error = "choose one of --rows, --export-png, --export-wav, --prove, --help and "
-                    "--version";
+            error = "choose one of --rows, --export-png, --export-wav, --export-pdf, "
+                    "--export-svg, --prove, --help and --version";
             return std::nullopt;
         }
         options.mode = spec->mode;
@@ -183,7 +307,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     }
     for (cmdline::ArgumentCursor cursor(rest); !cursor.AtEnd(); cursor.Advance()) {
         std::optional<std::string> value;
-        const OptionSpec* spec = Find(cursor.Current(), value);
+        const OptionSpec* spec = Find(cursor.Current(), value, options.mode);
         if (spec == nullptr) {
             error = "unknown argument \"" + cursor.Current() + "\"";
             return std::nullopt;
@@ -203,10 +327,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            (spec->field == Field::Force     ? options.force
-             : spec->field == Field::NoCalls ? options.noCalls
-             : spec->field == Field::Numbers ? options.numbers
-                                             : options.ruleOff) = true;
+            (spec->field == Field::Force       ? options.force
+             : spec->field == Field::NoCalls   ? options.noCalls
+             : spec->field == Field::Numbers   ? options.numbers
+             : spec->field == Field::Landscape ? options.diagram.landscape
+                                               : options.ruleOff) = true;
             continue;
         }
         value = cursor.TakeValue(value);
@@ -225,9 +350,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.follow = *bells;
             continue;
         }
-        std::optional<std::int64_t> number;
-        if (spec->field != Field::Mode && spec->field != Field::Method &&
+        if (TakesText(spec->field) && spec->field != Field::Mode && spec->field != Field::Method &&
             spec->field != Field::Touch) {
+            if (!ReadDiagramText(spec->field, spec->name, *value, options.diagram, error))
+                return std::nullopt;
+            continue;
+        }
+        std::optional<std::int64_t> number;
+        if (!TakesText(spec->field)) {
             number = cmdline::ReadWholeNumber(*value, spec->low, spec->high);
             if (!number) {
                 error = std::string(spec->name) + " takes a whole number from " +
@@ -257,11 +387,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Changes:
             options.changes = *number;
             break;
+        case Field::LeadsPerColumn:
+            options.diagram.leadsPerColumn = static_cast<int>(*number);
+            break;
+        case Field::Columns:
+            options.diagram.columns = static_cast<int>(*number);
+            break;
         case Field::Follow:
         case Field::RuleOff:
         case Field::Force:
         case Field::NoCalls:
         case Field::Numbers:
+        case Field::Landscape:
+        case Field::Style:
+        case Field::Paper:
+        case Field::PlaceNotation:
+        case Field::RuleOffAt:
+        case Field::Title:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -331,6 +473,29 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
              "        rule; --export-wav speaks the conductor's calls over the bells (\"Bob\",\n"
              "        \"Single\", \"That's all\", \"Stand\") unless the Speak Calls setting is off\n"
              "  --no-calls               with --export-wav --touch: the bells alone, no calls\n"},
+        {"--export-pdf",
+         "  vantrel --export-pdf OUT.pdf (--method FILE [--stage N] | --touch FILE)\n"
+         "        print the blue-line diagram of the method's plain course, or of the touch,\n"
+         "        as a PDF for paper: the rows in columns, the hunt bells in red, the\n"
+         "        followed bells (--follow; default: the bell that makes the lead-end place)\n"
+         "        in blue with their place bells circled, rule-offs, the place notation, the\n"
+         "        touch's calls and the lead ends of a bob and a single; prints the layout\n"},
+        {"--export-svg",
+         "  vantrel --export-svg OUT.svg (--method FILE [--stage N] | --touch FILE)\n"
+         "        the same diagram as an SVG picture, its pages one under the other\n"},
+        {"", "  with --export-pdf or --export-svg:\n"
+             "  --style lines|numbers|grid  numbers with lines over them (default), numbers\n"
+             "        only, or each bell a band of its spectrum colour\n"
+             "  --leads-per-column K     leads in each column (default 1)\n"
+             "  --columns C              columns across the page (default: as many as fit)\n"
+             "  --paper a4|letter        the paper (default a4); --landscape turns it\n"
+             "  --place-notation first|all|none  beside the first lead (default), every\n"
+             "        lead, or none\n"
+             "  --rule-off A,B           rule off after row A of each lead (the lead head is\n"
+             "        row 1), then every B rows (default: each lead end; every 4 rows for\n"
+             "        Treble Bob, Surprise and Delight methods; Stedman's six ends)\n"
+             "  --title TEXT             the title (default: the method's title and stage)\n"
+             "  Cells are 12 points, smaller when that saves a page, never below 7 points\n"},
     };
 }
 

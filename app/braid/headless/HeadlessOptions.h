@@ -3,6 +3,7 @@
 // The command line of the headless modes, checked and with its defaults filled in.
 
 #include "common/CommandLine.h"
+#include "diagrams/DiagramOptions.h"
 #include "sound/StrikeTiming.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove };
+enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove, ExportPdf, ExportSvg };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
@@ -22,6 +23,7 @@ inline constexpr int kDefaultHeight = 800;               // --export-png without
 inline constexpr int kMaxSide = 16384;                   // largest --width and --height accepted
 inline constexpr std::int64_t kMaxChanges = 1000000000;  // largest --changes accepted
 inline constexpr std::int64_t kRowsUntilRounds = 100000; // --rows stops here without rounds
+inline constexpr int kMostDiagramColumns = 100;          // --leads-per-column, --columns
 
 struct Options {
     Mode mode = Mode::Window;                   // Window: the arguments ask for no headless mode
@@ -40,6 +42,7 @@ struct Options {
     std::string touch;                          // --touch FILE: a touch file to draw or strike
     bool noCalls = false;                       // --no-calls: a touch's calls are not spoken
     bool proveRows = false;                     // --prove FILE --rows: the rows before the proof
+    diagrams::DiagramOptions diagram;           // --export-pdf, --export-svg: --style, --paper…
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

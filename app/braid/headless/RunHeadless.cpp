@@ -54,6 +54,9 @@ std::optional<int> RunHeadless(int argc, char** argv) {
         return headless::RunExportWav(*options);
     case headless::Mode::Prove:
         return headless::RunProve(*options);
+    case headless::Mode::ExportPdf:
+    case headless::Mode::ExportSvg:
+        return headless::RunExportDiagram(*options);
     }
     return 2;
 }

@@ -60,7 +60,10 @@ std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int 
         return std::nullopt;
     }
     const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
-    return touch::DeriveCalls(notation.m_zelq.m_strName, stage, std::move(lead), table);
+    // The interpreter's name has lost its spaces; the header's own words have them.
+    std::string title = notation.m_zelq.m_strName;
+    GetMethodName(file, title);
+    return touch::DeriveCalls(title, stage, std::move(lead), table);
 }
 
 touch::Importer MethodImporter() {
