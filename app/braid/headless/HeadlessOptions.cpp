@@ -75,7 +75,7 @@ const std::array<OptionSpec, 18> kOptions{{
      Mode::Window,
      true,
      0,
-     sound::kMostGap,
+     static_cast<std::int64_t>(sound::kMostGap),
      {Mode::ExportWav}},
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
@@ -258,7 +258,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.pealSpeed = static_cast<int>(*number);
             break;
         case Field::HandstrokeGap:
-            options.handstrokeGap = static_cast<int>(*number);
+            options.handstrokeGap = static_cast<double>(*number);
             break;
         }
     }

@@ -32,7 +32,7 @@ struct Options {
     int height = kDefaultHeight;                // --height H
     std::optional<std::int64_t> changes;        // --changes K; none: the mode's own default
     int pealSpeed = sound::kDefaultPealMinutes; // --peal-speed M: minutes, 5,040 on eight
-    int handstrokeGap = sound::kDefaultGap;     // --handstroke-gap G: blows before handstrokes
+    double handstrokeGap = sound::kDefaultGap;  // --handstroke-gap G: blows before handstrokes
     std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
     bool ruleOff = false;                       // --rule-off
     bool force = false;                         // --force: an export may replace a method file
