@@ -46,6 +46,12 @@ public:
 
     void SetVolume(double volume); // 0 … 1 of the strike gain; out of range is clamped
 
+    // Strikes `bell` at `sample`, or as soon as Render comes to it when that has passed, apart
+    // from the rows: a practice's bells, struck by a key or held for the ringer. False, and
+    // nothing kept, when kLooseCapacity wait.
+    static constexpr int kLooseCapacity = 64;
+    bool StrikeAt(int bell, std::int64_t sample);
+
     const StrikeTiming& Timing() const { return m_timing; }
     std::int64_t Position() const { return m_nPosition; }     // samples rendered since Restart
     std::int64_t RowsPushed() const { return m_nRowsPushed; } // since Restart
@@ -60,6 +66,8 @@ private:
 
     std::int64_t NextStrike() const; // sample of the next blow, or -1 while its row is missing
     void Strike();                   // the next blow, now
+    void Sound(int bell);            // `bell` struck now
+    int EarliestLoose() const;       // the loose strike due first, or -1
     void MixVoices(float* out, int frames);
 
     StrikeTiming m_timing;                // when the blows fall
@@ -73,6 +81,12 @@ private:
     std::int64_t m_nBlows = 0;      // blows struck
     int m_nNextVoice = 0;           // the voice the next strike takes (round robin: the oldest)
     float m_gain = kStrikeGain;     // per strike, volume applied
+    struct Loose {
+        std::int64_t sample = 0;
+        int bell = 0;
+    };
+    std::array<Loose, kLooseCapacity> m_loose{}; // strikes apart from the rows, in any order
+    int m_nLoose = 0;
 };
 
 } // namespace sound

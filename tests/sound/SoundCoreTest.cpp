@@ -179,6 +179,39 @@ TEST(BellMixer, firstStrikeStartsOnItsExactSampleWhateverTheBlockSize) {
     }
 }
 
+// A practice's strikes come apart from the rows, in any order: each sounds on its own sample
+// whatever the blocks, one already passed sounds at once, and the queue has a limit.
+TEST(BellMixer, looseStrikesSoundOnTheirSampleOrAtOnceWhenLate) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 6);
+    std::vector<float> reference;
+    for (int block : {1, 64, 4096}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        ASSERT_TRUE(mixer.StrikeAt(3, 900));
+        ASSERT_TRUE(mixer.StrikeAt(1, 500));
+        const std::vector<float> out = RenderAll(mixer, 2000, block);
+        for (std::size_t i = 0; i < 500; ++i)
+            ASSERT_EQ(out[i], 0.0f) << "block " << block;
+        EXPECT_NE(out[500], 0.0f);
+        EXPECT_EQ(mixer.BlowsStruck(), 2);
+        if (reference.empty())
+            reference = out;
+        EXPECT_EQ(out, reference) << "block " << block;
+        EXPECT_TRUE(mixer.StrikeAt(0, 10)); // long past: the next sample rendered
+        float first = 0;
+        mixer.Render(&first, 1);
+        EXPECT_EQ(mixer.BlowsStruck(), 3);
+    }
+    CBellMixer full;
+    full.Restart(timing);
+    for (int k = 0; k < CBellMixer::kLooseCapacity; ++k)
+        ASSERT_TRUE(full.StrikeAt(0, 1000 + k));
+    EXPECT_FALSE(full.StrikeAt(0, 5));
+    EXPECT_FALSE(CBellMixer().StrikeAt(40, 5)); // no such bell
+    full.SkipTo(1000 + CBellMixer::kLooseCapacity / 2);
+    EXPECT_TRUE(full.StrikeAt(0, 5)); // those passed over have gone
+}
+
 TEST(BellMixer, renderingNeverAllocates) {
     auto mixer = std::make_unique<CBellMixer>();
     mixer->Restart(MakeStrikeTiming(10, 2, 33)); // the fastest blows on the most bells
