@@ -25,7 +25,9 @@ enum class Field {
     PealSpeed,
     HandstrokeGap,
     Force,
-    Touch
+    Touch,
+    KeepGoing,
+    Report
 };
 
 struct OptionSpec {
@@ -37,7 +39,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 18> kOptions{{
+const std::array<OptionSpec, 21> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -49,7 +51,7 @@ const std::array<OptionSpec, 18> kOptions{{
      true,
      kMinStage,
      kMaxStage,
-     {Mode::Rows, Mode::ExportWav}},
+     {Mode::Rows, Mode::ExportWav, Mode::Practice}},
     {"--changes",
      Field::Changes,
      Mode::Window,
@@ -59,7 +61,13 @@ const std::array<OptionSpec, 18> kOptions{{
      {Mode::Rows, Mode::ExportPng, Mode::ExportWav}},
     {"--width", Field::Width, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
     {"--height", Field::Height, Mode::Window, true, 1, kMaxSide, {Mode::ExportPng}},
-    {"--method", Field::Method, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--method",
+     Field::Method,
+     Mode::Window,
+     true,
+     0,
+     0,
+     {Mode::ExportPng, Mode::ExportWav, Mode::Practice}},
     {"--follow", Field::Follow, Mode::Window, true, 1, kMaxStage, {Mode::Rows, Mode::ExportPng}},
     {"--rule-off", Field::RuleOff, Mode::Window, false, 0, 0, {Mode::Rows, Mode::ExportPng}},
     {"--export-wav", Field::Mode, Mode::ExportWav, true, 0, 0, {}},
@@ -79,7 +87,17 @@ const std::array<OptionSpec, 18> kOptions{{
      {Mode::ExportWav}},
     {"--force", Field::Force, Mode::Window, false, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
     {"--prove", Field::Mode, Mode::Prove, true, 0, 0, {}},
-    {"--touch", Field::Touch, Mode::Window, true, 0, 0, {Mode::ExportPng, Mode::ExportWav}},
+    {"--touch",
+     Field::Touch,
+     Mode::Window,
+     true,
+     0,
+     0,
+     {Mode::ExportPng, Mode::ExportWav, Mode::Practice}},
+    // Practice is the window's, with the ringer's bells: --practice names them.
+    {"--practice", Field::Mode, Mode::Practice, true, 1, kMaxStage, {}},
+    {"--keep-going", Field::KeepGoing, Mode::Window, false, 0, 0, {Mode::Practice}},
+    {"--report", Field::Report, Mode::Window, true, 0, 0, {Mode::Practice}},
 }};
 
 // With --prove, a bare --rows asks for the touch's rows rather than naming a method file.
@@ -147,8 +165,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (spec->field != Field::Mode)
             continue;
         if (options.mode != Mode::Window && options.mode != spec->mode) {
-            error = "choose one of --rows, --export-png, --export-wav, --prove, --help and "
-                    "--version";
+            error = "choose one of --rows, --export-png, --export-wav, --prove, --practice, "
+                    "--help and --version";
             return std::nullopt;
         }
         options.mode = spec->mode;
@@ -199,13 +217,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            (spec->field == Field::Force ? options.force : options.ruleOff) = true;
+            (spec->field == Field::Force       ? options.force
+             : spec->field == Field::KeepGoing ? options.keepGoing
+                                               : options.ruleOff) = true;
             continue;
         }
         value = cursor.TakeValue(value);
         if (!value || value->empty()) {
             error = std::string(spec->name) + " needs a value";
             return std::nullopt;
+        }
+        if (spec->field == Field::Mode && options.mode == Mode::Practice) {
+            const auto bells = ReadBells(*value, spec->low, spec->high);
+            if (!bells || bells->size() > 2) {
+                error = "--practice takes one bell, or two for handbells, from 1, separated by "
+                        "a comma";
+                return std::nullopt;
+            }
+            options.practice = *bells;
+            continue;
         }
         if (spec->field == Field::Follow) {
             const auto bells = ReadBells(*value, spec->low, spec->high);
@@ -220,7 +250,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         }
         std::optional<std::int64_t> number;
         if (spec->field != Field::Mode && spec->field != Field::Method &&
-            spec->field != Field::Touch) {
+            spec->field != Field::Touch && spec->field != Field::Report) {
             number = cmdline::ReadWholeNumber(*value, spec->low, spec->high);
             if (!number) {
                 error = std::string(spec->name) + " takes a whole number from " +
@@ -238,6 +268,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Touch:
             options.touch = *value;
             break;
+        case Field::Report:
+            options.report = *value;
+            break;
         case Field::Stage:
             options.stage = static_cast<int>(*number);
             break;
@@ -253,6 +286,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::Follow:
         case Field::RuleOff:
         case Field::Force:
+        case Field::KeepGoing:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
@@ -316,6 +350,15 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
         {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
              "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
              "        a method's plain course\n"},
+        {"--practice",
+         "  vantrel --practice BELL[,BELL] [--method NAME --stage N | --touch FILE]\n"
+         "                          [--keep-going] [--report FILE.csv]\n"
+         "        open the window in practice: ring BELL yourself (two bells for handbells)\n"
+         "        with J and F while Vantrel rings the rest; G goes into the method (or the\n"
+         "        touch in FILE), B and N call a bob and a single, H That's all, T Stand.\n"
+         "        The bells wait for you unless --keep-going; on Stand every blow is written\n"
+         "        to FILE.csv (row,bell,place,stroke,expected_ms,struck_ms,error_ms) and a\n"
+         "        line added to practice-history.csv in the data folder\n"},
     };
 }
 

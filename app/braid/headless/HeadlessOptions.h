@@ -12,7 +12,7 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove };
+enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove, Practice };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
@@ -38,6 +38,9 @@ struct Options {
     bool force = false;                         // --force: an export may replace a method file
     std::string touch;                          // --touch FILE: a touch file to draw or strike
     bool proveRows = false;                     // --prove FILE --rows: the rows before the proof
+    std::vector<int> practice;                  // --practice BELL[,BELL]: the ringer's, from 1
+    bool keepGoing = false;                     // --keep-going: the rhythm never waits
+    std::string report;                         // --report FILE.csv: every blow, on Stand
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they
