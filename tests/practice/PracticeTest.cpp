@@ -1,6 +1,7 @@
 #include "practice/Engine.h"
 #include "practice/Report.h"
 #include "tests/practice/PracticeFixture.h"
+#include "touch/TouchFile.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,36 @@ TEST(PracticeEngine, aBobFromTheKeyboardTakesEffectAtTheNextLeadEnd) {
     }
     CPracticeEngine rounds(MinorSetup({1}));
     EXPECT_EQ(rounds.Call('-', 0), CallAnswer::NotYet); // nothing to call before Go
+}
+
+// A touch rings its own rows and calls from Go, and stands at the handstroke after it comes
+// round; keyboard calls are not its to take.
+TEST(PracticeEngine, aTouchRingsItsCallsAndStandsWhenRound) {
+    std::string error;
+    const std::optional<touch::Touch> touch =
+        touch::ReadTouch("6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n", "t.touch",
+                         touch::testing::LibraryImporter(), error);
+    ASSERT_TRUE(touch) << error;
+    touch::TextError at;
+    std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, at);
+    ASSERT_TRUE(rung);
+    practice::Setup setup = MinorSetup({5});
+    setup.method.reset();
+    setup.touch = std::move(rung);
+    CPracticeEngine engine(setup);
+    engine.Go(0);
+    EXPECT_EQ(engine.Call('-', 0), CallAnswer::NoCall);
+    Ring(engine, 200, [](int) { return 0.0; });
+    engine.RunTo(1e9);
+    EXPECT_TRUE(engine.Stood());
+    const std::int64_t go = engine.Rows().GoRow();
+    EXPECT_EQ(touch::RowText(engine.Rows().RowAt(go + 12)), "123564"); // a bobbed lead head
+    EXPECT_EQ(touch::RowText(engine.Rows().RowAt(go + 120)), "123456");
+    ASSERT_EQ(engine.Rows().Calls().size(), 4u);
+    EXPECT_EQ(engine.Rows().Calls()[0].firstRow, go + 12);
+    EXPECT_EQ(engine.RowNow() % 2, 1);
+    EXPECT_GT(engine.RowNow(), go + 120);
+    EXPECT_LE(engine.RowNow(), go + 123);
 }
 
 // Two bells for handbells: each key rings its own.
