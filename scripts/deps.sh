@@ -13,7 +13,7 @@ VANTREL_PACKAGES=(
     imagemagick
     dpkg-dev lintian man-db file
     libquazip1-qt6-dev
-    libespeak-ng-dev qt6-charts-dev qt6-svg-dev
+    libespeak-ng-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     poppler-utils
     pulseaudio pulseaudio-utils
 )

@@ -2,14 +2,17 @@
 // MainMenu.cpp.
 #include "shell/MainFrame.h"
 
+#include "braid/view/ChildView.h"
 #include "shell/AboutDlg.h"
 #include "shell/AppIcon.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpPage.h"
 #include "shell/MainMenu.h"
+#include "shell/MethodList.h"
 #include "shell/MyDialog.h"
 #include "shell/MyToolBar.h"
 #include "shell/PrintCommands.h"
+#include "shell/practice/PracticeCommands.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -21,7 +24,11 @@ void CMainFrame::setupMenus() {
     QMenu* view = mainmenu::AddMenus(*this);
     m_library->SetupMenus([this] { OnFileImportLibrary(); }, [this] { OnMethodFind(); });
     (new CPrintCommands(*this, *m_wndView))->SetupMenus(); // File > Print…, a child of the frame
-    CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true);    // as the resource has them
+    practiceui::AddMenuItems(*this, [this] {
+        return practiceui::WindowMethod{MethodList().currentText().toStdString(),
+                                        View().m_braid.Notation().m_nStage};
+    });
+    CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, [this] { mainmenu::UpdateViewMenu(*this); });
     setupFollowMenu(*view);

@@ -3,6 +3,7 @@
 #include "sound/StrikeTiming.h"
 
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QSlider>
 #include <QSpinBox>
@@ -17,11 +18,13 @@ CSoundDlg::CSoundDlg(QWidget* owner, const SoundSettings& settings)
     m_pPealSpeed->setRange(sound::kLeastPealMinutes, sound::kMostPealMinutes);
     m_pPealSpeed->setSuffix(QStringLiteral(" minutes"));
     m_pPealSpeed->setValue(settings.pealMinutes);
-    m_pPealSpeed->setToolTip(QStringLiteral("Minutes for 5,040 changes on eight bells"));
+    m_pPealSpeed->setToolTip(QStringLiteral("Minutes for 5,040 changes on the stage rung"));
     form->addRow(QStringLiteral("&Peal speed:"), m_pPealSpeed);
 
-    m_pGap = new QSpinBox;
+    m_pGap = new QDoubleSpinBox;
     m_pGap->setObjectName(QStringLiteral("handstrokeGap"));
+    m_pGap->setDecimals(1);
+    m_pGap->setSingleStep(0.1);
     m_pGap->setRange(0, sound::kMostGap);
     m_pGap->setValue(settings.handstrokeGap);
     m_pGap->setToolTip(QStringLiteral("Blows of silence before each handstroke row"));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QSlider;
+class QDoubleSpinBox;
 class QSpinBox;
 
 // View > Sound Settings: the peal speed, the handstroke gap and the volume. It only edits the
@@ -19,7 +20,7 @@ public:
 
 private:
     SoundSettings m_settings;         // what it was opened with
-    QSpinBox* m_pPealSpeed = nullptr; // minutes for 5,040 changes on eight
-    QSpinBox* m_pGap = nullptr;       // handstroke gap, blows
+    QSpinBox* m_pPealSpeed = nullptr; // minutes for 5,040 changes on the stage rung
+    QDoubleSpinBox* m_pGap = nullptr; // handstroke gap, blows in tenths
     QSlider* m_pVolume = nullptr;     // percent
 };

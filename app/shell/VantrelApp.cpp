@@ -41,6 +41,8 @@ bool CVantrelApp::InitInstance() {
     m_pMainFrame->ShowFirstStartMethod();
     m_pMainFrame->OpenCommandLineFiles(m_commandLineFiles);
     BenchLog::StartIfAsked(*m_pMainFrame);
+    if (m_onShown)
+        m_onShown(*m_pMainFrame);
 
     // The frame may be deleted while it handles its events; the guard sees that.
     QPointer<CMainFrame> frame(m_pMainFrame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,5 @@ public:
 
     CMainFrame* m_pMainFrame = nullptr;          // the main window while the run lasts; owned
     std::vector<std::string> m_commandLineFiles; // `vantrel FILE…`: full paths, as bytes
+    std::function<void(CMainFrame&)> m_onShown;  // once the window shows (`--practice`)
 };

@@ -1,19 +1,40 @@
 // vantrel: a message to the running program, or a headless mode, when the command line asks
 // for one; otherwise the program.
+#include "braid/headless/HeadlessOptions.h"
 #include "braid/headless/RunHeadless.h"
 #include "library/LibraryCommand.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/bus/PostCommand.h"
 #include "shell/MainFrame.h"
 #include "shell/VantrelApp.h"
+#include "shell/practice/PracticeCommands.h"
 
 #include <QApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 namespace {
+
+// `vantrel --practice BELL[,BELL] …`, checked already by RunHeadless; nothing otherwise.
+std::optional<PracticeRequest> PracticeFromCommandLine(int argc, char** argv) {
+    std::string error;
+    const std::optional<headless::Options> options = headless::ParseOptions(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc), error);
+    if (!options || options->mode != headless::Mode::Practice)
+        return std::nullopt;
+    PracticeRequest request;
+    for (const int bell : options->practice)
+        request.bells.push_back(bell - 1);
+    request.keepGoing = options->keepGoing;
+    request.method = options->method;
+    request.stage = options->stage;
+    request.touch = options->touch;
+    request.report = options->report;
+    return request;
+}
 
 constexpr int kNotAllOpened = 1; // `vantrel FILE…`: some file was not opened
 
@@ -72,12 +93,19 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = RunHeadless(argc, argv))
         return *code;
     QApplication application(argc, argv); // takes Qt's own options out of argv
+    // `--practice`: the window opens ringing; its options are no method files.
+    const std::optional<PracticeRequest> practice = PracticeFromCommandLine(argc, argv);
     // The files as bytes: a name that is not UTF-8 would not survive text.
-    const std::vector<std::string> files = CMainFrame::CommandLineFiles(argc, argv);
+    const std::vector<std::string> files =
+        practice ? std::vector<std::string>() : CMainFrame::CommandLineFiles(argc, argv);
     if (!files.empty())
         if (const std::optional<int> code = HandOver(files))
             return *code;
     CVantrelApp app;
     app.m_commandLineFiles = files;
+    if (practice)
+        app.m_onShown = [request = *practice](CMainFrame& frame) {
+            practiceui::StartPractice(&frame, request);
+        };
     return app.InitInstance() ? 0 : 1;
 }

@@ -13,6 +13,7 @@ void CBellMixer::Restart(const StrikeTiming& timing) {
     m_nNextPlace = 0;
     m_nPosition = 0;
     m_nBlows = 0;
+    m_nLoose = 0;
     for (CBellVoice& voice : m_voices)
         voice.Silence();
     m_limiter.Reset(timing.sampleRate);
@@ -99,17 +100,35 @@ std::int64_t CBellMixer::NextStrike() const {
     return StrikeSample(m_timing, m_nNextRow, m_nNextPlace);
 }
 
+void CBellMixer::Sound(int bell) {
+    m_voices[static_cast<std::size_t>(m_nNextVoice)].Strike(NominalHz(bell), m_timing.sampleRate,
+                                                            m_gain);
+    m_nNextVoice = (m_nNextVoice + 1) % kVoices;
+    ++m_nBlows;
+}
+
+bool CBellMixer::StrikeAt(int bell, std::int64_t sample) {
+    if (m_nLoose >= kLooseCapacity || bell < 0 || bell >= kMostStruckBells)
+        return false;
+    m_loose[static_cast<std::size_t>(m_nLoose++)] = Loose{sample, bell};
+    return true;
+}
+
+int CBellMixer::EarliestLoose() const {
+    int first = -1;
+    for (int k = 0; k < m_nLoose; ++k)
+        if (first < 0 || m_loose[static_cast<std::size_t>(k)].sample <
+                             m_loose[static_cast<std::size_t>(first)].sample)
+            first = k;
+    return first;
+}
+
 void CBellMixer::Strike(std::int64_t now) {
     if (m_nNextPlace == 0 && m_nWaiting > 0)
         BeginWords(m_nNextRow, now);
     const Row& row = m_rows[static_cast<std::size_t>(m_nNextRow % kRowCapacity)];
-    if (m_nNextPlace < row.count) {
-        const int bell = row.bells[static_cast<std::size_t>(m_nNextPlace)];
-        m_voices[static_cast<std::size_t>(m_nNextVoice)].Strike(NominalHz(bell),
-                                                                m_timing.sampleRate, m_gain);
-        m_nNextVoice = (m_nNextVoice + 1) % kVoices;
-        ++m_nBlows;
-    }
+    if (m_nNextPlace < row.count)
+        Sound(row.bells[static_cast<std::size_t>(m_nNextPlace)]);
     // Rows of fewer bells than the stage (never from a whole method) still keep the stage's time.
     if (++m_nNextPlace >= m_timing.stage) {
         m_nNextPlace = 0;
@@ -127,6 +146,11 @@ void CBellMixer::SkipTo(std::int64_t position) {
             ++m_nNextRow;
         }
     }
+    int kept = 0; // loose strikes passed over go too
+    for (int k = 0; k < m_nLoose; ++k)
+        if (m_loose[static_cast<std::size_t>(k)].sample >= position)
+            m_loose[static_cast<std::size_t>(kept++)] = m_loose[static_cast<std::size_t>(k)];
+    m_nLoose = kept;
     for (CBellVoice& voice : m_voices)
         voice.Silence();
     m_limiter.Reset(m_timing.sampleRate); // silence again: the next strike starts at unity
@@ -155,8 +179,17 @@ void CBellMixer::Render(float* out, int frames) {
             Strike(now); // due now, or late because its row came late
             continue;
         }
-        const std::int64_t until =
+        const int loose = EarliestLoose();
+        if (loose >= 0 && m_loose[static_cast<std::size_t>(loose)].sample <= now) {
+            Sound(m_loose[static_cast<std::size_t>(loose)].bell);
+            m_loose[static_cast<std::size_t>(loose)] =
+                m_loose[static_cast<std::size_t>(--m_nLoose)];
+            continue;
+        }
+        std::int64_t until =
             strike < 0 ? m_nPosition + frames : std::min(strike, m_nPosition + frames);
+        if (loose >= 0)
+            until = std::min(until, m_loose[static_cast<std::size_t>(loose)].sample);
         const int span = static_cast<int>(until - now);
         MixVoices(out + done, span);
         done += span;

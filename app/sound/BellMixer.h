@@ -69,6 +69,11 @@ public:
     // kWordCapacity words wait. Never allocates.
     bool Say(std::string_view word, std::int64_t row);
     int Speaking() const { return m_nSpeaking; } // words being heard now
+    // Strikes `bell` at `sample`, or as soon as Render comes to it when that has passed, apart
+    // from the rows: a practice's bells, struck by a key or held for the ringer. False, and
+    // nothing kept, when kLooseCapacity wait.
+    static constexpr int kLooseCapacity = 64;
+    bool StrikeAt(int bell, std::int64_t sample);
 
     const StrikeTiming& Timing() const { return m_timing; }
     std::int64_t Position() const { return m_nPosition; }     // samples rendered since Restart
@@ -93,6 +98,8 @@ private:
 
     std::int64_t NextStrike() const; // sample of the next blow, or -1 while its row is missing
     void Strike(std::int64_t now);   // the next blow, at sample `now`
+    void Sound(int bell);            // `bell` struck now
+    int EarliestLoose() const;       // the loose strike due first, or -1
     void MixVoices(float* out, int frames);
     void BeginWords(std::int64_t row, std::int64_t now); // those said at `row`, from `now`
     void MixWords(float* out, int frames);               // the block from m_nPosition
@@ -115,6 +122,12 @@ private:
     std::array<Spoken, kWordsAtOnce> m_spoken; // being heard, oldest first
     int m_nSpeaking = 0;
     float m_wordGain = kWordGain; // volume applied
+    struct Loose {
+        std::int64_t sample = 0;
+        int bell = 0;
+    };
+    std::array<Loose, kLooseCapacity> m_loose{}; // strikes apart from the rows, in any order
+    int m_nLoose = 0;
 };
 
 } // namespace sound

@@ -13,23 +13,29 @@ namespace {
 // before it, and one gap before every handstroke row up to and including its own pair.
 double Slot(const StrikeTiming& timing, std::int64_t row, int place) {
     return kLeadInBlows + static_cast<double>(row) * timing.stage + place +
-           static_cast<double>(timing.gap) * (row / 2 + 1);
+           timing.gap * static_cast<double>(row / 2 + 1);
 }
 
 } // namespace
 
-double BlowSeconds(int pealMinutes, int gap) {
-    pealMinutes = std::clamp(pealMinutes, kLeastPealMinutes, kMostPealMinutes);
-    gap = std::clamp(gap, 0, kMostGap);
-    return pealMinutes * 60.0 / (kPealChanges * (kPealStage + gap / 2.0));
+double GapInTenths(double gap) {
+    if (!(gap > 0)) // NaN too
+        return 0;
+    return std::round(std::min(gap, kMostGap) * 10) / 10;
 }
 
-StrikeTiming MakeStrikeTiming(int pealMinutes, int gap, int stage, int sampleRate) {
+double BlowSeconds(int pealMinutes, double gap, int stage) {
+    pealMinutes = std::clamp(pealMinutes, kLeastPealMinutes, kMostPealMinutes);
+    const int bells = std::max(StruckStage(stage), 1);
+    return pealMinutes * 60.0 / (kPealChanges * (bells + GapInTenths(gap) / 2));
+}
+
+StrikeTiming MakeStrikeTiming(int pealMinutes, double gap, int stage, int sampleRate) {
     StrikeTiming timing;
     timing.sampleRate = std::max(sampleRate, 1);
-    timing.gap = std::clamp(gap, 0, kMostGap);
+    timing.gap = GapInTenths(gap);
     timing.stage = std::max(StruckStage(stage), 1);
-    timing.blowSamples = BlowSeconds(pealMinutes, timing.gap) * timing.sampleRate;
+    timing.blowSamples = BlowSeconds(pealMinutes, timing.gap, timing.stage) * timing.sampleRate;
     return timing;
 }
 

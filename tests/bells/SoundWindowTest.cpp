@@ -254,13 +254,13 @@ void SoundWindowTest::settingsDialogWritesTheSettings() {
         QWidget* dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         dialog->findChild<QSpinBox*>("pealSpeed")->setValue(200);
-        dialog->findChild<QSpinBox*>("handstrokeGap")->setValue(2);
+        dialog->findChild<QDoubleSpinBox*>("handstrokeGap")->setValue(1.5);
         dialog->findChild<QSlider*>("volume")->setValue(35);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     m_frame->OnViewSoundSettings();
     QCOMPARE(Setting("Peal Speed"), std::string("200"));
-    QCOMPARE(Setting("Handstroke Gap"), std::string("2"));
+    QCOMPARE(Setting("Handstroke Gap"), std::string("1.5"));
     QCOMPARE(Setting("Sound Volume"), std::string("35"));
     QCOMPARE(Setting("Sound"), std::string("0"));
 }

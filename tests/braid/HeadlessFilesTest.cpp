@@ -304,8 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<TooLong>{
         // 13 hours on eight bells: 4.2 GB.
         {{"--changes", "22000"}, "too many changes for a WAV file: 22000 changes take 13 h"},
-        // Without --changes a peal at most, but a peal on 200 bells (struck as 33) is 11 hours.
-        {{"--stage", "200"}, "too many changes for a WAV file: 5040 changes take 11 h"},
+        // Without --changes a peal at most, which takes the peal speed on any stage (on 200
+        // bells, struck as 33, too): 12 hours at 720 minutes.
+        {{"--stage", "200", "--peal-speed", "720"},
+         "too many changes for a WAV file: 5040 changes take 12 h"},
         // Past the format's own limit whatever the cap.
         {{"--changes", "1000000000"}, "too many changes for a WAV file"},
     }));

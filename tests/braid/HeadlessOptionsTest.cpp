@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--prove", "t.touch", "--rows", "--rows"}, "--rows is given twice"},
         {{"--prove", "t.touch", "--rows=a.zelq"},
          "choose one of --rows, --export-png, --export-wav, --export-pdf, --export-svg, --prove, "
-         "--help and --version"},
+         "--practice, --help and --version"},
         {{"--rows", "a", "--touch", "t.touch"}, "--touch does not go with this mode"},
         {{"--export-png", "o.png", "--touch", "t.touch", "--method", "m.zelq"},
          "--touch and --method do not go together: the touch file names its method"},
@@ -165,6 +165,45 @@ TEST(ForceOption, letsEitherExportWriteOverAMethodFile) {
             headless::ParseOptions({mode, "m.zelq", "--force", "--method", "m.zelq"}, error);
         ASSERT_TRUE(forced) << error;
         EXPECT_TRUE(forced->force) << mode;
+    }
+}
+
+// --practice opens the window ringing: its bells, a method or a touch, the way to ring and the
+// report file; what does not go with it is refused with the reason.
+TEST(PracticeOptions, bellsMethodOrTouchKeepGoingAndReport) {
+    std::string error;
+    const auto options =
+        headless::ParseOptions({"--practice", "5,6", "--method", "Plain Bob", "--stage", "6",
+                                "--keep-going", "--report", "r.csv"},
+                               error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, Mode::Practice);
+    EXPECT_EQ(options->practice, (std::vector<int>{5, 6}));
+    EXPECT_EQ(options->method, "Plain Bob");
+    EXPECT_EQ(options->stage, 6);
+    EXPECT_TRUE(options->keepGoing);
+    EXPECT_EQ(options->report, "r.csv");
+    const auto touch = headless::ParseOptions({"--practice=2", "--touch", "t.touch"}, error);
+    ASSERT_TRUE(touch) << error;
+    EXPECT_EQ(touch->practice, std::vector<int>{2});
+    EXPECT_FALSE(touch->keepGoing);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } refused[] = {
+        {{"--practice", "1,2,3"}, "--practice takes one bell, or two for handbells"},
+        {{"--practice", "2,2"}, "--practice takes one bell, or two for handbells"},
+        {{"--practice", "0"}, "--practice takes one bell"},
+        {{"--practice", "2", "--touch", "t.touch", "--method", "m"},
+         "--touch and --method do not go together"},
+        {{"--rows", "a", "--keep-going"}, "--keep-going does not go with this mode"},
+        {{"--export-wav", "o.wav", "--report", "r.csv"}, "--report does not go with this mode"},
+        {{"--practice", "2", "--rows", "a"}, "choose one of"},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(headless::ParseOptions(r.arguments, error)) << r.error;
+        EXPECT_NE(error.find(r.error), std::string::npos) << error;
     }
 }
 

@@ -69,7 +69,9 @@ TEST(BellTuning, everyNominalUpTo33BellsIsWithinHearingAndBelowTheOneBefore) {
 // --- Timing ---
 
 struct TimingCase {
-    int peal, gap, stage;
+    int peal;
+    double gap;
+    int stage;
     std::int64_t row;
     int place;
     double seconds; // when that blow falls
@@ -83,36 +85,65 @@ TEST_P(StrikeTimes, blowFallsOnItsSlot) {
     EXPECT_NEAR(StrikeSample(timing, c.row, c.place) / double(kSampleRate), c.seconds, 0.5e-4);
 }
 
-// Blow interval: 180 min, gap 1 → 10800 / (5040 × 8.5) = 0.252101 s; gap 0 → 0.267857 s.
+// Blow interval minutes × 60 / (5,040 × (n + g/2)) s: 180 min on 8, gap 1 → 10800 / (5040 ×
+// 8.5) = 0.252101 s; gap 0 → 0.267857 s; on 12 → 0.171429 s; on 6 → 0.329670 s.
 INSTANTIATE_TEST_SUITE_P(
     Schedule, StrikeTimes,
     testing::ValuesIn(std::vector<TimingCase>{
-        {180, 1, 8, 0, 0, 2 * 0.252101},   // the lead-in and a gap of silence before rounds
-        {180, 1, 8, 0, 7, 9 * 0.252101},   // the tenor's blow in rounds
-        {180, 1, 8, 1, 0, 10 * 0.252101},  // backstroke: straight on, no gap
-        {180, 1, 8, 2, 0, 19 * 0.252101},  // handstroke: a gap before it
-        {180, 1, 12, 2, 0, 27 * 0.252101}, // the same interval on twelve: rows take longer
-        {180, 0, 8, 0, 0, 1 * 0.267857},   // no gap: only the lead-in before rounds
-        {180, 0, 8, 2, 0, 17 * 0.267857},  // and then one even stream of blows
-        {180, 2, 6, 3, 1, 24 * 0.238095},  // gap 2 → 10800 / (5040 × 9) per blow; 1 + 18 + 1 + 4
-        {180, 1, 40, 1, 0, 35 * 0.252101}, // struck as 33
+        {180, 1, 8, 0, 0, 2 * 0.252101},    // the lead-in and a gap of silence before rounds
+        {180, 1, 8, 0, 7, 9 * 0.252101},    // the tenor's blow in rounds
+        {180, 1, 8, 1, 0, 10 * 0.252101},   // backstroke: straight on, no gap
+        {180, 1, 8, 2, 0, 19 * 0.252101},   // handstroke: a gap before it
+        {180, 1, 12, 2, 0, 27 * 0.171429},  // on twelve the blows come closer
+        {180, 0, 8, 0, 0, 1 * 0.267857},    // no gap: only the lead-in before rounds
+        {180, 0, 8, 2, 0, 17 * 0.267857},   // and then one even stream of blows
+        {180, 2, 6, 3, 1, 24 * 0.306122},   // gap 2 on six → 10800 / (5040 × 7); 1 + 18 + 1 + 4
+        {180, 0.5, 6, 2, 0, 14 * 0.342857}, // half a blow: 1 + 12 + 2 × 0.5; 10800 / (5040 × 6.25)
+        {180, 1, 40, 1, 0, 35 * 0.0639659}, // struck as 33: 10800 / (5040 × 33.5)
     }));
+
+// The interval for the stage rung, in ms, against the ringers' figures worked by hand.
+TEST(StrikeTiming, blowIntervalFollowsThePealSpeedOnTheStageRung) {
+    const struct {
+        int minutes;
+        double gap;
+        int stage;
+        double ms;
+    } cases[] = {
+        {180, 1, 8, 252.1},   {180, 1, 6, 329.7},   {180, 0, 6, 357.1},  {180, 2, 6, 306.1},
+        {180, 1, 12, 171.4},  {180, 0.5, 4, 504.2}, {150, 1, 10, 170.1}, {200, 1.5, 5, 414.1},
+        {180, 1.2, 7, 282.0}, {60, 1, 16, 43.3},
+    };
+    for (const auto& c : cases) {
+        const double ms = 1000 * BlowSeconds(c.minutes, c.gap, c.stage);
+        EXPECT_NEAR(ms, c.minutes * 60'000.0 / (5040 * (c.stage + c.gap / 2)), 1e-9);
+        EXPECT_NEAR(ms, c.ms, 0.05) << c.minutes << " min, gap " << c.gap << ", " << c.stage;
+        // A change takes the same time whatever the stage: 5,040 of them in the peal time.
+        EXPECT_NEAR(ChangesPerSecond(MakeStrikeTiming(c.minutes, c.gap, c.stage)),
+                    5040 / (c.minutes * 60.0), 1e-9);
+    }
+}
 
 TEST(StrikeTiming, defaultsGiveAbout252MsAndValuesOutOfRangeAreBroughtIn) {
     EXPECT_NEAR(BlowSeconds(180, 1), 0.2521, 1e-4);
-    EXPECT_EQ(BlowSeconds(0, 1), BlowSeconds(kLeastPealMinutes, 1));
-    EXPECT_EQ(BlowSeconds(1'000'000, 9), BlowSeconds(kMostPealMinutes, kMostGap));
+    EXPECT_EQ(BlowSeconds(0, 1, 8), BlowSeconds(kLeastPealMinutes, 1, 8));
+    EXPECT_EQ(BlowSeconds(1'000'000, 9, 8), BlowSeconds(kMostPealMinutes, kMostGap, 8));
     EXPECT_EQ(MakeStrikeTiming(180, 1, 0).stage, 1);
+    EXPECT_EQ(MakeStrikeTiming(180, -1, 8).gap, 0);
+    EXPECT_EQ(MakeStrikeTiming(180, 0.44, 8).gap, 0.4);
+    EXPECT_EQ(MakeStrikeTiming(180, 1.96, 8).gap, 2);
+    EXPECT_EQ(MakeStrikeTiming(180, std::nan(""), 8).gap, 0);
     EXPECT_NEAR(ChangesPerSecond(MakeStrikeTiming(180, 1, 8)), 5040 / (180 * 60.0), 1e-9);
 }
 
 TEST(StrikeTiming, changesReachEachRowAtItsFirstBlowAndMoveEvenlyBetween) {
-    for (int gap = 0; gap <= kMostGap; ++gap) {
+    for (const double gap : {0.0, 0.3, 1.0, 1.5, 2.0}) {
         const StrikeTiming timing = MakeStrikeTiming(180, gap, 6);
         EXPECT_EQ(ChangesAt(timing, 0), 0);
         double before = -1;
         for (std::int64_t row = 0; row < 20; ++row) {
-            const double at = timing.blowSamples * (kLeadInBlows + row * 6.0 + gap * (row / 2 + 1));
+            const double at =
+                timing.blowSamples * (kLeadInBlows + row * 6.0 + gap * double(row / 2 + 1));
             EXPECT_NEAR(ChangesAt(timing, at), row, 1e-9) << "gap " << gap << " row " << row;
             EXPECT_GT(ChangesAt(timing, at + 1), ChangesAt(timing, at));
             EXPECT_GT(ChangesAt(timing, at), before);
@@ -150,6 +181,39 @@ TEST(BellMixer, firstStrikeStartsOnItsExactSampleWhateverTheBlockSize) {
             reference = out;
         EXPECT_EQ(out, reference) << "block " << block; // the same samples in any blocks
     }
+}
+
+// A practice's strikes come apart from the rows, in any order: each sounds on its own sample
+// whatever the blocks, one already passed sounds at once, and the queue has a limit.
+TEST(BellMixer, looseStrikesSoundOnTheirSampleOrAtOnceWhenLate) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 6);
+    std::vector<float> reference;
+    for (int block : {1, 64, 4096}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        ASSERT_TRUE(mixer.StrikeAt(3, 900));
+        ASSERT_TRUE(mixer.StrikeAt(1, 500));
+        const std::vector<float> out = RenderAll(mixer, 2000, block);
+        for (std::size_t i = 0; i < 500; ++i)
+            ASSERT_EQ(out[i], 0.0f) << "block " << block;
+        EXPECT_NE(out[500], 0.0f);
+        EXPECT_EQ(mixer.BlowsStruck(), 2);
+        if (reference.empty())
+            reference = out;
+        EXPECT_EQ(out, reference) << "block " << block;
+        EXPECT_TRUE(mixer.StrikeAt(0, 10)); // long past: the next sample rendered
+        float first = 0;
+        mixer.Render(&first, 1);
+        EXPECT_EQ(mixer.BlowsStruck(), 3);
+    }
+    CBellMixer full;
+    full.Restart(timing);
+    for (int k = 0; k < CBellMixer::kLooseCapacity; ++k)
+        ASSERT_TRUE(full.StrikeAt(0, 1000 + k));
+    EXPECT_FALSE(full.StrikeAt(0, 5));
+    EXPECT_FALSE(CBellMixer().StrikeAt(40, 5)); // no such bell
+    full.SkipTo(1000 + CBellMixer::kLooseCapacity / 2);
+    EXPECT_TRUE(full.StrikeAt(0, 5)); // those passed over have gone
 }
 
 TEST(BellMixer, renderingNeverAllocates) {
@@ -226,7 +290,8 @@ TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
         mixer.Restart(timing);
         mixer.SetVolume(volumes[v]);
         mixer.PushRow(treble, 1);
-        for (float s : RenderAll(mixer, kSampleRate, 512))
+        // One bell's blows are far apart: on to a second after its first.
+        for (float s : RenderAll(mixer, StrikeSample(timing, 0, 0) + kSampleRate, 512))
             peaks[v] = std::max(peaks[v], std::abs(s));
     }
     EXPECT_GT(peaks[0], 0.1f);

@@ -35,7 +35,9 @@ enum class Field {
     Landscape,
     PlaceNotation,
     RuleOffAt,
-    Title
+    Title,
+    KeepGoing,
+    Report
 };
 
 struct OptionSpec {
@@ -47,7 +49,7 @@ struct OptionSpec {
     std::vector<Mode> modes; // the modes it belongs to (empty: a mode of its own)
 };
 
-const std::array<OptionSpec, 30> kOptions{{
+const std::array<OptionSpec, 33> kOptions{{
     {"--rows", Field::Mode, Mode::Rows, true, 0, 0, {}},
     {"--export-png", Field::Mode, Mode::ExportPng, true, 0, 0, {}},
     {"--help", Field::Mode, Mode::Help, false, 0, 0, {}},
@@ -59,7 +61,7 @@ const std::array<OptionSpec, 30> kOptions{{
      true,
      kMinStage,
      kMaxStage,
-     {Mode::Rows, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
+     {Mode::Rows, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg, Mode::Practice}},
     {"--changes",
      Field::Changes,
      Mode::Window,
@@ -75,7 +77,7 @@ const std::array<OptionSpec, 30> kOptions{{
      true,
      0,
      0,
-     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
+     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg, Mode::Practice}},
     {"--follow",
      Field::Follow,
      Mode::Window,
@@ -97,7 +99,7 @@ const std::array<OptionSpec, 30> kOptions{{
      Mode::Window,
      true,
      0,
-     sound::kMostGap,
+     static_cast<std::int64_t>(sound::kMostGap),
      {Mode::ExportWav}},
     {"--force",
      Field::Force,
@@ -113,7 +115,7 @@ const std::array<OptionSpec, 30> kOptions{{
      true,
      0,
      0,
-     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg}},
+     {Mode::ExportPng, Mode::ExportWav, Mode::ExportPdf, Mode::ExportSvg, Mode::Practice}},
     {"--no-calls", Field::NoCalls, Mode::Window, false, 0, 0, {Mode::ExportWav}},
     {"--numbers", Field::Numbers, Mode::Window, false, 0, 0, {Mode::ExportPng}},
     // Diagrams for paper. Their --rule-off takes where to rule off; the one above does not.
@@ -151,6 +153,10 @@ const std::array<OptionSpec, 30> kOptions{{
      {Mode::ExportPdf, Mode::ExportSvg}},
     {"--rule-off", Field::RuleOffAt, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
     {"--title", Field::Title, Mode::Window, true, 0, 0, {Mode::ExportPdf, Mode::ExportSvg}},
+    // Practice is the window's, with the ringer's bells: --practice names them.
+    {"--practice", Field::Mode, Mode::Practice, true, 1, kMaxStage, {}},
+    {"--keep-going", Field::KeepGoing, Mode::Window, false, 0, 0, {Mode::Practice}},
+    {"--report", Field::Report, Mode::Window, true, 0, 0, {Mode::Practice}},
 }};
 
 // Options whose value is a word or text rather than a number.
@@ -159,6 +165,7 @@ bool TakesText(Field field) {
     case Field::Mode:
     case Field::Method:
     case Field::Touch:
+    case Field::Report:
     case Field::Style:
     case Field::Paper:
     case Field::PlaceNotation:
@@ -276,7 +283,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             continue;
         if (options.mode != Mode::Window && options.mode != spec->mode) {
             error = "choose one of --rows, --export-png, --export-wav, --export-pdf, "
-                    "--export-svg, --prove, --help and --version";
+                    "--export-svg, --prove, --practice, --help and --version";
             return std::nullopt;
         }
         options.mode = spec->mode;
@@ -331,6 +338,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
              : spec->field == Field::NoCalls   ? options.noCalls
              : spec->field == Field::Numbers   ? options.numbers
              : spec->field == Field::Landscape ? options.diagram.landscape
+             : spec->field == Field::KeepGoing ? options.keepGoing
                                                : options.ruleOff) = true;
             continue;
         }
@@ -338,6 +346,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         if (!value || value->empty()) {
             error = std::string(spec->name) + " needs a value";
             return std::nullopt;
+        }
+        if (spec->field == Field::Mode && options.mode == Mode::Practice) {
+            const auto bells = ReadBells(*value, spec->low, spec->high);
+            if (!bells || bells->size() > 2) {
+                error = "--practice takes one bell, or two for handbells, from 1, separated by "
+                        "a comma";
+                return std::nullopt;
+            }
+            options.practice = *bells;
+            continue;
         }
         if (spec->field == Field::Follow) {
             const auto bells = ReadBells(*value, spec->low, spec->high);
@@ -351,7 +369,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             continue;
         }
         if (TakesText(spec->field) && spec->field != Field::Mode && spec->field != Field::Method &&
-            spec->field != Field::Touch) {
+            spec->field != Field::Touch && spec->field != Field::Report) {
             if (!ReadDiagramText(spec->field, spec->name, *value, options.diagram, error))
                 return std::nullopt;
             continue;
@@ -374,6 +392,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             break;
         case Field::Touch:
             options.touch = *value;
+            break;
+        case Field::Report:
+            options.report = *value;
             break;
         case Field::Stage:
             options.stage = static_cast<int>(*number);
@@ -404,12 +425,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         case Field::PlaceNotation:
         case Field::RuleOffAt:
         case Field::Title:
+        case Field::KeepGoing:
             break; // taken above
         case Field::PealSpeed:
             options.pealSpeed = static_cast<int>(*number);
             break;
         case Field::HandstrokeGap:
-            options.handstrokeGap = static_cast<int>(*number);
+            options.handstrokeGap = static_cast<double>(*number);
             break;
         }
     }
@@ -496,6 +518,15 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
              "        Treble Bob, Surprise and Delight methods; Stedman's six ends)\n"
              "  --title TEXT             the title (default: the method's title and stage)\n"
              "  Cells are 12 points, smaller when that saves a page, never below 7 points\n"},
+        {"--practice",
+         "  vantrel --practice BELL[,BELL] [--method NAME --stage N | --touch FILE]\n"
+         "                          [--keep-going] [--report FILE.csv]\n"
+         "        open the window in practice: ring BELL yourself (two bells for handbells)\n"
+         "        with J and F while Vantrel rings the rest; G goes into the method (or the\n"
+         "        touch in FILE), B and N call a bob and a single, H That's all, T Stand.\n"
+         "        The bells wait for you unless --keep-going; on Stand every blow is written\n"
+         "        to FILE.csv (row,bell,place,stroke,expected_ms,struck_ms,error_ms) and a\n"
+         "        line added to practice-history.csv in the data folder\n"},
     };
 }
 

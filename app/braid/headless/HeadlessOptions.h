@@ -13,7 +13,7 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove, ExportPdf, ExportSvg };
+enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove, ExportPdf, ExportSvg, Practice };
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
@@ -34,7 +34,7 @@ struct Options {
     int height = kDefaultHeight;                // --height H
     std::optional<std::int64_t> changes;        // --changes K; none: the mode's own default
     int pealSpeed = sound::kDefaultPealMinutes; // --peal-speed M: minutes, 5,040 on eight
-    int handstrokeGap = sound::kDefaultGap;     // --handstroke-gap G: blows before handstrokes
+    double handstrokeGap = sound::kDefaultGap;  // --handstroke-gap G: blows before handstrokes
     std::vector<int> follow;                    // --follow BELL[,BELL…]: bells from 1, at most 4
     bool ruleOff = false;                       // --rule-off
     bool force = false;                         // --force: an export may replace a method file
@@ -43,6 +43,9 @@ struct Options {
     bool noCalls = false;                       // --no-calls: a touch's calls are not spoken
     bool proveRows = false;                     // --prove FILE --rows: the rows before the proof
     diagrams::DiagramOptions diagram;           // --export-pdf, --export-svg: --style, --paper…
+    std::vector<int> practice;                  // --practice BELL[,BELL]: the ringer's, from 1
+    bool keepGoing = false;                     // --keep-going: the rhythm never waits
+    std::string report;                         // --report FILE.csv: every blow, on Stand
 };
 
 // The options of `arguments` (argv without the program name), or the one-line reason they

@@ -37,6 +37,7 @@ std::optional<int> RunHeadless(int argc, char** argv) {
     platform::SetBeepHandler([](int, int) {});
     switch (options->mode) {
     case headless::Mode::Window:
+    case headless::Mode::Practice: // the window, ringing
         platform::SetBeepHandler({});
         return std::nullopt;
     case headless::Mode::Help:

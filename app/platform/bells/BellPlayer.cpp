@@ -75,8 +75,9 @@ struct CBellPlayer::Impl {
     // The wall clock stands in for the server's while Silent.
     std::int64_t silentFromNs = -1; // the wall time at silent sample silentFromSamples; -1 not yet
     std::int64_t silentFromSamples = 0;
-    std::int64_t pausedAtNs = -1; // the silent clock stopped here; -1 running
-    std::int64_t lastHeard = 0;   // samples heard at the last reading of either clock
+    std::int64_t pausedAtNs = -1;           // the silent clock stopped here; -1 running
+    std::int64_t lastHeard = 0;             // samples heard at the last reading of either clock
+    pa_usec_t latencyUs = kTargetLatencyUs; // the buffering asked of the server
 
     void Arm(pa_usec_t at);
     void Tick();
@@ -273,7 +274,7 @@ void CBellPlayer::Impl::OpenStream() {
     pa_stream_set_write_callback(stream, &Impl::OnWrite, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(latencyUs, &spec));
     // No prebuffering: after an underrun the server plays on and the stream's clock keeps time;
     // samples that come too late are dropped, so every later strike stays on its beat.
     attr.prebuf = 0;
@@ -419,6 +420,21 @@ void CBellPlayer::SetWords(std::shared_ptr<const sound::CSpokenWords> words) {
 bool CBellPlayer::Say(std::string_view word, std::int64_t row) {
     LoopLock lock(m_impl->loop);
     return m_impl->mixer.Say(word, row);
+}
+
+void CBellPlayer::SetLatency(std::int64_t us) {
+    LoopLock lock(m_impl->loop);
+    m_impl->latencyUs = static_cast<pa_usec_t>(std::max<std::int64_t>(us, 1));
+}
+
+bool CBellPlayer::StrikeAt(int bell, std::int64_t sample) {
+    LoopLock lock(m_impl->loop);
+    return m_impl->mixer.StrikeAt(bell, sample);
+}
+
+std::int64_t CBellPlayer::RenderedSamples() const {
+    LoopLock lock(m_impl->loop);
+    return m_impl->mixer.Position();
 }
 
 std::int64_t CBellPlayer::RowsPushed() const {

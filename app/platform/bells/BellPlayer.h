@@ -65,6 +65,14 @@ public:
     // whenever the mixer strikes it; false as CBellMixer::Say (an unknown word, a row already
     // struck, too many waiting). Silent while the bells are.
     bool Say(std::string_view word, std::int64_t row);
+    // Strikes `bell` at the mixer's sample `sample`, apart from the rows (a practice's bells);
+    // one that has passed sounds in the next block the server takes. False when too many wait.
+    bool StrikeAt(int bell, std::int64_t sample);
+    // The buffering asked of the server for the next stream, in µs (100 ms unless set): a
+    // practice asks for the least, so a key's strike is heard within a block or two. The
+    // server gives what it can at the least.
+    void SetLatency(std::int64_t us);
+    std::int64_t RenderedSamples() const; // the mixer's next sample: "now" to a new strike
 
     // Samples that have sounded since Start (the silent clock's when Silent); 0 when Off.
     std::int64_t HeardSamples(std::int64_t nowNs) const;

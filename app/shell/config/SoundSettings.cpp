@@ -5,6 +5,8 @@
 #include "sound/StrikeTiming.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,12 @@ int ReadInRange(CRegistry& config, const char* name, int missing, int low, int h
     return entry.Exists() ? std::clamp<int>(entry.AsInt(), low, high) : missing;
 }
 
+// The gap "1.5" as tenths written without the locale's decimal mark.
+std::string GapText(double gap) {
+    const int tenths = static_cast<int>(std::lround(sound::GapInTenths(gap) * 10));
+    return IntText(tenths / 10) + "." + IntText(tenths % 10);
+}
+
 } // namespace
 
 SoundSettings ReadSoundSettings(CRegistry& config) {
@@ -21,8 +29,8 @@ SoundSettings ReadSoundSettings(CRegistry& config) {
     settings.on = config.Entry("Sound").AsInt() != 0;
     settings.pealMinutes = ReadInRange(config, "Peal Speed", sound::kDefaultPealMinutes,
                                        sound::kLeastPealMinutes, sound::kMostPealMinutes);
-    settings.handstrokeGap =
-        ReadInRange(config, "Handstroke Gap", sound::kDefaultGap, 0, sound::kMostGap);
+    CRegEntry& gap = config.Entry("Handstroke Gap");
+    settings.handstrokeGap = gap.Exists() ? sound::GapInTenths(gap.AsDouble()) : sound::kDefaultGap;
     settings.volume = ReadInRange(config, "Sound Volume", kDefaultSoundVolume, 0, 100);
     return settings;
 }
@@ -30,6 +38,6 @@ SoundSettings ReadSoundSettings(CRegistry& config) {
 void WriteSoundSettings(CRegistry& config, const SoundSettings& settings) {
     config.Entry("Sound").SetText(IntText(settings.on ? 1 : 0));
     config.Entry("Peal Speed").SetText(IntText(settings.pealMinutes));
-    config.Entry("Handstroke Gap").SetText(IntText(settings.handstrokeGap));
+    config.Entry("Handstroke Gap").SetText(GapText(settings.handstrokeGap));
     config.Entry("Sound Volume").SetText(IntText(settings.volume));
 }

@@ -1,0 +1,218 @@
+#include "practice/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace practice {
+
+CPracticeEngine::CPracticeEngine(Setup setup)
+    : m_setup(std::move(setup)), m_rows(m_setup.stage, m_setup.method, m_setup.touch) {
+    m_setup.stage = std::max(m_setup.stage, 1);
+    m_setup.blowMs = std::max(m_setup.blowMs, 1.0);
+    m_setup.gapBlows = std::max(m_setup.gapBlows, 0.0);
+    if (m_setup.bells.size() > 2)
+        m_setup.bells.resize(2);
+    m_slotMs = (kLeadInBlows + m_setup.gapBlows) * m_setup.blowMs;
+    EnterRow();
+}
+
+int CPracticeEngine::Ringer(int bell) const {
+    for (std::size_t k = 0; k < m_setup.bells.size(); ++k)
+        if (m_setup.bells[k] == bell)
+            return static_cast<int>(k);
+    return -1;
+}
+
+int CPracticeEngine::BellAtCursor() const {
+    return m_rows.RowAt(m_row)[static_cast<std::size_t>(m_place)];
+}
+
+double CPracticeEngine::GapBefore(std::int64_t row, int place) const {
+    const bool handstrokeLead = place == 0 && row % 2 == 1;
+    return m_setup.blowMs * (handstrokeLead ? 1 + m_setup.gapBlows : 1);
+}
+
+void CPracticeEngine::EnterRow() {
+    if (m_standRow != 0 && m_row >= m_standRow) {
+        m_stood = true;
+        m_stoodMs = m_slotMs;
+        // Presses made ahead for rows never rung are no blows.
+        std::erase_if(m_blows, [this](const Blow& b) { return b.row >= m_standRow; });
+        return;
+    }
+    while (m_rows.Made() < m_row + 1)
+        m_rows.Next();
+    if (m_standRow == 0 && m_rows.TouchDone() && m_setup.touch) {
+        // The touch has come round: stand at the handstroke after its last row.
+        const std::int64_t end = m_rows.GoRow() + m_setup.touch->Changes();
+        m_standRow = std::max(m_row + (m_row % 2 == 0 ? 1 : 2), end + (end % 2 == 0 ? 1 : 2));
+    }
+}
+
+void CPracticeEngine::Advance() {
+    ++m_place;
+    m_slotMs += m_setup.blowMs;
+    if (m_place >= m_setup.stage) {
+        m_place = 0;
+        ++m_row;
+        if (m_row % 2 == 1)
+            m_slotMs += m_setup.gapBlows * m_setup.blowMs;
+        EnterRow();
+    }
+}
+
+Blow CPracticeEngine::MakeBlow(std::int64_t row, int place, double expectedMs) const {
+    Blow blow;
+    blow.row = row;
+    blow.place = place;
+    blow.bell = m_rows.RowAt(row)[static_cast<std::size_t>(place)];
+    blow.handstroke = row % 2 == 1;
+    blow.expectedMs = expectedMs;
+    return blow;
+}
+
+void CPracticeEngine::Score(Blow& blow, double ms) const {
+    blow.struckMs = ms;
+    const double error = ms - blow.expectedMs;
+    // Nearer the place before or after than its own: half way to either neighbour's blow.
+    const double before = GapBefore(blow.row, blow.place);
+    const bool last = blow.place == m_setup.stage - 1;
+    const double after = last ? GapBefore(blow.row + 1, 0) : m_setup.blowMs;
+    blow.clash = error < 0 ? -error > before / 2 : error > after / 2;
+}
+
+void CPracticeEngine::CloseMissed(double ms) {
+    // Missed half way to the ringer's next blow: at least n − 1 blows on, as a bell moves at
+    // most one place a row.
+    const double grace = m_setup.blowMs * std::max(0.5, (m_setup.stage - 1) / 2.0);
+    for (std::vector<std::size_t>& open : m_open)
+        std::erase_if(open, [&](std::size_t k) { return m_blows[k].expectedMs + grace < ms; });
+}
+
+std::vector<Strike> CPracticeEngine::RunTo(double ms) {
+    std::vector<Strike> strikes;
+    CloseMissed(ms);
+    while (!m_stood) {
+        const int bell = BellAtCursor();
+        const int ringer = Ringer(bell);
+        if (ringer >= 0 && m_early.erase({m_row, m_place}) > 0) {
+            Advance(); // struck already, ahead of its turn
+            continue;
+        }
+        if (m_slotMs > ms)
+            break;
+        if (ringer >= 0) {
+            if (!m_setup.keepGoing)
+                break; // the rest hold until the ringer strikes
+            m_blows.push_back(MakeBlow(m_row, m_place, m_slotMs));
+            m_open[ringer].push_back(m_blows.size() - 1);
+        } else {
+            strikes.push_back(Strike{bell, m_slotMs, false});
+        }
+        Advance();
+        CloseMissed(ms);
+    }
+    return strikes;
+}
+
+std::optional<Strike> CPracticeEngine::Press(int which, double ms) {
+    if (which < 0 || which >= static_cast<int>(m_setup.bells.size()))
+        return std::nullopt;
+    RunTo(ms);
+    const int bell = m_setup.bells[static_cast<std::size_t>(which)];
+    std::vector<std::size_t>& open = m_open[which];
+    if (!open.empty()) { // keep going: the oldest blow passed and not yet struck
+        Score(m_blows[open.front()], ms);
+        open.erase(open.begin());
+        return Strike{bell, ms, true};
+    }
+    if (m_stood)
+        return std::nullopt;
+    std::int64_t row = 0;
+    int place = 0;
+    double expected = 0;
+    if (!FindNext(which, row, place, expected))
+        return std::nullopt;
+    Blow blow = MakeBlow(row, place, expected);
+    Score(blow, ms);
+    m_blows.push_back(blow);
+    if (row == m_row && place == m_place && ms >= m_slotMs) {
+        // Waited for: the rhythm carries on from the blow.
+        m_slotMs = ms;
+        Advance();
+    } else {
+        m_early.insert({row, place});
+    }
+    return Strike{bell, ms, true};
+}
+
+bool CPracticeEngine::FindNext(int which, std::int64_t& row, int& place, double& expected) const {
+    const int bell = m_setup.bells[static_cast<std::size_t>(which)];
+    row = m_row;
+    place = m_place;
+    expected = m_slotMs;
+    while (!m_stood && row <= m_rows.Made() && (m_standRow == 0 || row < m_standRow)) {
+        if (m_rows.RowAt(row)[static_cast<std::size_t>(place)] == bell &&
+            !m_early.contains({row, place}))
+            return true;
+        if (++place >= m_setup.stage) {
+            place = 0;
+            ++row;
+        }
+        expected += GapBefore(row, place);
+    }
+    return false;
+}
+
+std::optional<double> CPracticeEngine::DueMs(int which) const {
+    if (which < 0 || which >= static_cast<int>(m_setup.bells.size()))
+        return std::nullopt;
+    if (!m_open[which].empty())
+        return m_blows[m_open[which].front()].expectedMs;
+    std::int64_t row = 0;
+    int place = 0;
+    double expected = 0;
+    if (!FindNext(which, row, place, expected))
+        return std::nullopt;
+    return expected;
+}
+
+void CPracticeEngine::Go(double ms) {
+    RunTo(ms);
+    m_rows.Go();
+}
+
+CallAnswer CPracticeEngine::Call(char symbol, double ms) {
+    RunTo(ms);
+    return m_rows.Call(symbol, m_row);
+}
+
+void CPracticeEngine::ThatsAll(double ms) {
+    RunTo(ms);
+    m_rows.ThatsAll();
+}
+
+void CPracticeEngine::Stand(double ms) {
+    RunTo(ms);
+    if (m_stood || m_standRow != 0)
+        return;
+    if (m_place == 0 && m_row % 2 == 1)
+        m_standRow = m_row; // no blow of this handstroke has sounded yet
+    else
+        m_standRow = m_row + (m_row % 2 == 1 ? 2 : 1);
+    if (m_standRow == m_row)
+        EnterRow();
+}
+
+bool CPracticeEngine::Waiting() const {
+    return !m_stood && !m_setup.keepGoing && Ringer(BellAtCursor()) >= 0 &&
+           !m_early.contains({m_row, m_place});
+}
+
+double CPracticeEngine::NextDueMs() const {
+    if (m_stood || Waiting())
+        return std::numeric_limits<double>::infinity();
+    return m_slotMs;
+}
+
+} // namespace practice

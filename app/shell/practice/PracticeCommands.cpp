@@ -1,0 +1,139 @@
+#include "shell/practice/PracticeCommands.h"
+
+#include "braid/headless/TouchImport.h"
+#include "library/LibraryIndex.h"
+#include "library/LibraryMethod.h"
+#include "platform/registry/RegistryCalls.h"
+#include "practice/Report.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SoundSettings.h"
+#include "shell/practice/PracticeDlg.h"
+#include "shell/practice/PracticeHistoryDlg.h"
+#include "shell/practice/PracticeWindow.h"
+#include "sound/BellTuning.h"
+#include "sound/StrikeTiming.h"
+#include "touch/RungTouch.h"
+#include "touch/TouchFile.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace practiceui {
+
+std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString& title,
+                                         std::string& error) {
+    practice::Setup setup;
+    setup.bells = request.bells;
+    setup.keepGoing = request.keepGoing;
+    if (!request.touch.empty()) {
+        const std::optional<touch::Touch> touch =
+            touch::ReadTouchFile(request.touch, headless::MethodImporter(), error);
+        if (!touch)
+            return std::nullopt;
+        touch::TextError ringError;
+        std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, ringError);
+        if (!rung) {
+            error = touch::Where(request.touch, ringError);
+            return std::nullopt;
+        }
+        setup.stage = touch->stage;
+        title = QString::fromStdString(touch->method ? touch->method->title : request.touch);
+        setup.touch = std::move(rung);
+    } else if (!request.method.empty()) {
+        std::optional<touch::MethodCalls> calls =
+            headless::MethodImporter()(request.method, request.stage, error);
+        if (!calls)
+            return std::nullopt;
+        setup.stage = request.stage;
+        // As ringers name it: the name asked for with its stage, "Plain Bob Minor".
+        title = QString::fromStdString(request.method);
+        const QString stage = library::StageName(request.stage);
+        if (!title.endsWith(stage, Qt::CaseInsensitive))
+            title += QStringLiteral(" ") + stage;
+        setup.method = std::move(calls);
+    } else {
+        setup.stage = request.stage;
+        title = QStringLiteral("Rounds");
+    }
+    if (setup.stage < touch::kMinStage || setup.stage > sound::kMostStruckBells) {
+        error = "practice rings 3 to 33 bells";
+        return std::nullopt;
+    }
+    for (const int bell : setup.bells)
+        if (bell < 0 || bell >= setup.stage) {
+            error = "bell " + std::to_string(bell + 1) + " is not rung on " +
+                    std::to_string(setup.stage) + " bells";
+            return std::nullopt;
+        }
+    if (setup.bells.empty()) {
+        error = "no bell chosen";
+        return std::nullopt;
+    }
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+    const SoundSettings settings = ReadSoundSettings(config);
+    setup.gapBlows = sound::GapInTenths(settings.handstrokeGap);
+    setup.blowMs =
+        1000 * sound::BlowSeconds(settings.pealMinutes, settings.handstrokeGap, setup.stage);
+    return setup;
+}
+
+std::string HistoryPath() {
+    return (library::DataDir() + QStringLiteral("/") + QString::fromLatin1(practice::kHistoryFile))
+        .toStdString();
+}
+
+CPracticeWindow* StartPractice(QWidget* parent, const PracticeRequest& request, bool sound,
+                               bool showReport) {
+    QString title;
+    std::string error;
+    std::optional<practice::Setup> setup = MakeSetup(request, title, error);
+    if (!setup) {
+        QMessageBox::warning(
+            parent, QStringLiteral("Vantrel"),
+            QStringLiteral("The practice cannot start: %1").arg(QString::fromStdString(error)));
+        return nullptr;
+    }
+    auto* session =
+        new CPracticeSession(std::move(*setup), title, request.report, HistoryPath(), sound);
+    auto* window = new CPracticeWindow(session, parent, showReport);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown) {
+    QMenu* method = nullptr;
+    for (QAction* action : window.menuBar()->actions())
+        if (action->text() == QStringLiteral("&Method"))
+            method = action->menu();
+    if (method == nullptr)
+        method = window.menuBar()->addMenu(QStringLiteral("&Method"));
+    QAction* practise = method->addAction(QStringLiteral("&Practice..."));
+    practise->setObjectName(QStringLiteral("practice"));
+    practise->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QObject::connect(practise, &QAction::triggered, &window, [&window, shown] {
+        const WindowMethod current = shown();
+        CPracticeDlg dialog(current.stage, &window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PracticeRequest request = dialog.Request();
+        request.method = current.name == "None" ? std::string() : current.name;
+        request.stage = current.stage;
+        StartPractice(&window, request);
+    });
+    QAction* history = method->addAction(QStringLiteral("Practice &History..."));
+    history->setObjectName(QStringLiteral("practiceHistory"));
+    QObject::connect(history, &QAction::triggered, &window, [&window] {
+        auto* dialog = new CPracticeHistoryDlg(HistoryPath(), &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+}
+
+} // namespace practiceui

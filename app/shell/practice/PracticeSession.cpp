@@ -1,0 +1,172 @@
+#include "shell/practice/PracticeSession.h"
+
+#include "platform/bells/BellPlayer.h"
+#include "platform/registry/RegistryCalls.h"
+#include "practice/Report.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/config/SoundSettings.h"
+
+#include <QKeySequence>
+
+#include <cmath>
+
+namespace {
+
+// The least buffering: a key's strike is written into the very next block the server takes.
+constexpr std::int64_t kPracticeLatencyUs = 2'000;
+
+int KeyOf(CRegistry& config, const char* name, int missing) {
+    CRegEntry& entry = config.Entry(name);
+    if (!entry.Exists())
+        return missing;
+    const QKeySequence key = QKeySequence::fromString(QString::fromUtf8(entry.Text()).trimmed());
+    return key.isEmpty() ? missing : key[0].key();
+}
+
+} // namespace
+
+PracticeKeys ReadPracticeKeys() {
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+    PracticeKeys keys;
+    keys.first = KeyOf(config, "Practice Key 1", Qt::Key_J);
+    keys.second = KeyOf(config, "Practice Key 2", Qt::Key_F);
+    return keys;
+}
+
+CPracticeSession::CPracticeSession(practice::Setup setup, QString title, std::string report,
+                                   std::string historyPath, bool sound, QObject* parent)
+    : QObject(parent), m_engine(std::make_unique<practice::CPracticeEngine>(std::move(setup))),
+      m_title(std::move(title)), m_report(std::move(report)), m_historyPath(std::move(historyPath)),
+      m_keys(ReadPracticeKeys()) {
+    m_clock.start();
+    if (sound) {
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+        const SoundSettings settings = ReadSoundSettings(config);
+        m_player = std::make_unique<platform::CBellPlayer>();
+        m_player->SetLatency(kPracticeLatencyUs);
+        m_player->Start(sound::MakeStrikeTiming(settings.pealMinutes, settings.handstrokeGap,
+                                                m_engine->Settings().stage),
+                        settings.volume / 100.0, m_clock.nsecsElapsed(),
+                        platform::CBellPlayer::DefaultServer());
+        m_originSample = m_player->RenderedSamples();
+    }
+    // The other bells are handed to the mixer as their time comes; a millisecond's timer keeps
+    // them within a block of their place.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &CPracticeSession::Tick);
+    m_timer.start();
+}
+
+CPracticeSession::~CPracticeSession() = default;
+
+double CPracticeSession::NowMs() const {
+    return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+}
+
+void CPracticeSession::Sound(const practice::Strike& strike) {
+    if (!m_player)
+        return;
+    const auto sample = m_originSample + static_cast<std::int64_t>(
+                                             std::llround(strike.ms * sound::kSampleRate / 1000));
+    // A press sounds at once: the mixer's next sample, never one already gone.
+    m_player->StrikeAt(strike.bell, std::max(sample, m_player->RenderedSamples()));
+}
+
+void CPracticeSession::Tick() {
+    if (m_finished)
+        return;
+    const std::int64_t row = m_engine->RowNow();
+    for (const practice::Strike& strike : m_engine->RunTo(NowMs()))
+        Sound(strike);
+    if (m_engine->Stood()) {
+        Finish();
+        return;
+    }
+    if (m_engine->RowNow() != row)
+        emit changed();
+}
+
+bool CPracticeSession::HandleKey(int key, double ms) {
+    if (m_finished)
+        return false;
+    const auto callWords = [](practice::CallAnswer answer, char symbol) {
+        const QString name = symbol == '-' ? QStringLiteral("Bob") : QStringLiteral("Single");
+        switch (answer) {
+        case practice::CallAnswer::Set:
+            return name;
+        case practice::CallAnswer::Cancelled:
+            return name + QStringLiteral(" cancelled");
+        case practice::CallAnswer::NotYet:
+            return QStringLiteral("No call before Go");
+        case practice::CallAnswer::NoCall:
+            return QStringLiteral("No %1 here").arg(name.toLower());
+        }
+        return QString();
+    };
+    if (key == m_keys.first || key == m_keys.second) {
+        const int which = key == m_keys.first ? 0 : 1;
+        for (const practice::Strike& strike : m_engine->RunTo(ms))
+            Sound(strike);
+        if (const std::optional<practice::Strike> strike = m_engine->Press(which, ms))
+            Sound(*strike);
+    } else if (key == Qt::Key_G) {
+        m_engine->Go(ms);
+        m_message = QStringLiteral("Go");
+    } else if (key == Qt::Key_B || key == Qt::Key_N) {
+        const char symbol = key == Qt::Key_B ? '-' : 's';
+        m_message = callWords(m_engine->Call(symbol, ms), symbol);
+    } else if (key == Qt::Key_H) {
+        m_engine->ThatsAll(ms);
+        m_message = QStringLiteral("That's all");
+    } else if (key == Qt::Key_T) {
+        m_engine->Stand(ms);
+        m_message = QStringLiteral("Stand");
+    } else {
+        return false;
+    }
+    Tick();
+    emit changed();
+    return true;
+}
+
+QString CPracticeSession::Status() const {
+    const practice::CRowSource& rows = m_engine->Rows();
+    QString where = !rows.Gone()      ? QStringLiteral("Rounds: G to go")
+                    : rows.InRounds() ? QStringLiteral("Rounds")
+                                      : m_title;
+    if (rows.PendingCall())
+        where += QStringLiteral(" · %1 at row %2")
+                     .arg(rows.PendingCall()->symbol == '-' ? QStringLiteral("bob")
+                                                            : QStringLiteral("single"))
+                     .arg(rows.PendingCall()->firstRow);
+    if (m_engine->Waiting())
+        where += QStringLiteral(" · waiting for you");
+    return QStringLiteral("Row %1 · %2").arg(m_engine->RowNow()).arg(where);
+}
+
+void CPracticeSession::Finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timer.stop();
+    if (m_player)
+        m_player->Stop();
+    const practice::Score score = practice::ScoreBlows(m_engine->Blows());
+    std::string error;
+    if (!m_report.empty() && !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
+        m_reportError = QStringLiteral("The report was not written to %1: %2")
+                            .arg(QString::fromStdString(m_report), QString::fromStdString(error));
+    if (!m_historyPath.empty() && score.all.blows > 0) {
+        const practice::HistoryEntry entry =
+            practice::MakeHistoryEntry(m_title.toStdString(), m_engine->Settings().stage,
+                                       m_engine->Settings().bells, score.all);
+        if (!practice::AppendHistory(m_historyPath, entry, error) && m_reportError.isEmpty())
+            m_reportError = QStringLiteral("The practice history was not kept: %1")
+                                .arg(QString::fromStdString(error));
+    }
+    emit finished();
+}

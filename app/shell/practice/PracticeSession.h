@@ -1,0 +1,81 @@
+#pragma once
+
+// A practice in the window: the engine on the window's clock, the bells through the sound
+// server, and what the ringer's keys say. A key press is stamped the moment its event reaches
+// the window (PracticeWindow's event()), not when a frame is drawn, and the bell is handed to
+// the mixer at once. On Stand, or at the end of a touch, the report file and the history line
+// are written and `finished` is sent.
+
+#include "practice/Engine.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class CBellPlayer;
+}
+
+// What the ringer asked for: from the command line or the Practice dialog.
+struct PracticeRequest {
+    std::vector<int> bells; // from 0
+    bool keepGoing = false;
+    std::string method; // a method's name or file; empty: the window's method
+    int stage = 8;
+    std::string touch;  // a touch file instead
+    std::string report; // the per-blow CSV, or empty
+};
+
+// The strike keys, from the settings "Practice Key 1" and "Practice Key 2" (a letter each,
+// J and F when missing).
+struct PracticeKeys {
+    int first = Qt::Key_J;
+    int second = Qt::Key_F;
+};
+PracticeKeys ReadPracticeKeys();
+
+class CPracticeSession : public QObject {
+    Q_OBJECT
+public:
+    // `title` names the method for the report and the history; `historyPath` is the history
+    // file (empty: none kept); `sound` false keeps it silent (tests).
+    CPracticeSession(practice::Setup setup, QString title, std::string report,
+                     std::string historyPath, bool sound, QObject* parent = nullptr);
+    ~CPracticeSession() override;
+
+    double NowMs() const; // on the ringing's clock
+    // A key at `ms`: true when it is a practice key.
+    bool HandleKey(int key, double ms);
+
+    const practice::CPracticeEngine& Engine() const { return *m_engine; }
+    const QString& Title() const { return m_title; }
+    QString Status() const; // "Rounds: G to go", "Bob called: at row 36", …
+    const QString& Message() const { return m_message; }
+    bool Finished() const { return m_finished; }
+    const QString& ReportError() const { return m_reportError; }
+
+signals:
+    void changed();  // a blow, a call, a row on
+    void finished(); // stood: the report is ready and written
+
+private:
+    void Tick(); // the other bells due by now sounded
+    void Sound(const practice::Strike& strike);
+    void Finish();
+
+    std::unique_ptr<practice::CPracticeEngine> m_engine;
+    QString m_title;
+    std::string m_report, m_historyPath;
+    std::unique_ptr<platform::CBellPlayer> m_player;
+    std::int64_t m_originSample = 0; // the mixer's sample at the ringing's 0 ms
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    PracticeKeys m_keys;
+    QString m_message;
+    QString m_reportError;
+    bool m_finished = false;
+};

@@ -1,0 +1,191 @@
+// The practice window on the offscreen platform: keys sent as a ringer presses them, Stand,
+// and the files it leaves: the per-blow report and a line of the history in the data folder.
+#include "shell/practice/PracticeWindow.h"
+#include "platform/registry/RegistryCalls.h"
+#include "practice/Report.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
+#include "shell/practice/PracticeCommands.h"
+#include "shell/practice/PracticeReportDlg.h"
+#include "shell/practice/PracticeSession.h"
+
+#include <QChartView>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+class PracticeWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    // Waits (at most 20 s) until `done`.
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 20'000)
+            QTest::qWait(1);
+        return done();
+    }
+
+    static QStringList Lines(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Rings `blows` of the ringer's blows with J as each falls due, late by `lateMs`.
+    static void Strike(CPracticeWindow& window, int blows, int lateMs) {
+        CPracticeSession& session = window.Session();
+        for (int i = 0; i < blows && !session.Finished(); ++i) {
+            const std::optional<double> due = session.Engine().DueMs(0);
+            if (!due)
+                return;
+            QVERIFY(
+                WaitFor([&] { return session.NowMs() >= *due + lateMs || session.Finished(); }));
+            QTest::keyClick(&window, Qt::Key_J);
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Qerano"));
+        QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+        // A fast peal speed, so a few rows pass in a moment: 30 minutes, 55 ms a blow on six.
+        CRegistry config;
+        config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                    platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        config.Entry("Peal Speed").SetText("30");
+    }
+
+    // Rounds, Go, a few rows of Plain Bob, Stand: the report has a line for every blow and the
+    // history one line for the practice; the report dialog draws its two charts.
+    void keysRingAndStandWritesTheReportAndTheHistory() {
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "Plain Bob";
+        request.stage = 6;
+        request.report = (m_home.path() + "/report.csv").toStdString();
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        QVERIFY2(setup, error.c_str());
+        QCOMPARE(title, QStringLiteral("Plain Bob Minor"));
+        QVERIFY(std::abs(setup->blowMs - 30 * 60000.0 / (5040 * 6.5)) < 1e-9);
+        auto* session = new CPracticeSession(std::move(*setup), title, request.report,
+                                             practiceui::HistoryPath(), false);
+        CPracticeWindow window(session, nullptr, false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+
+        Strike(window, 3, 0);
+        QTest::keyClick(&window, Qt::Key_G);
+        QVERIFY(session->Engine().Rows().Gone());
+        Strike(window, 14, 5);
+        QTest::keyClick(&window, Qt::Key_T);
+        Strike(window, 4, 0);
+        QVERIFY(WaitFor([&] { return session->Finished(); }));
+        QVERIFY(session->ReportError().isEmpty());
+
+        const int blows = static_cast<int>(session->Engine().Blows().size());
+        QVERIFY(blows >= 17);
+        const QStringList report = Lines(QString::fromStdString(request.report));
+        QCOMPARE(report.value(0),
+                 QStringLiteral("row,bell,place,stroke,expected_ms,struck_ms,error_ms"));
+        QCOMPARE(report.size(), blows + 1);
+        QVERIFY(report.value(1).startsWith(QStringLiteral("1,2,2,H,")));
+        for (const QString& line : report.mid(1))
+            QCOMPARE(line.count(QLatin1Char(',')), 6);
+        // Wait for me: nobody is early, every blow was struck.
+        for (const practice::Blow& blow : session->Engine().Blows())
+            QVERIFY(!blow.Missed() && blow.ErrorMs() >= 0);
+
+        const QString history = m_home.path() + "/data/Qerano/Vantrel/practice-history.csv";
+        const QStringList lines = Lines(history);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QString::fromLatin1(practice::kHistoryHeader));
+        QVERIFY2(lines[1].contains(QStringLiteral(",Plain Bob Minor,6,2,%1,0,").arg(blows)),
+                 qPrintable(lines[1]));
+
+        CPracticeReportDlg report2(*session);
+        report2.show();
+        QVERIFY(report2.findChild<QChartView*>(QStringLiteral("errorChart")));
+        QVERIFY(report2.findChild<QChartView*>(QStringLiteral("histogramChart")));
+        QVERIFY(report2.findChild<QLabel*>(QStringLiteral("practiceFigures"))
+                    ->text()
+                    .contains(QStringLiteral("Handstrokes")));
+    }
+
+    // The guide's pictures, when VANTREL_PRACTICE_SHOTS names a folder: a ringer a little off
+    // the beat either way, at the peal speed's usual pace, then the report.
+    void guidePictures() {
+        const QString folder = qEnvironmentVariable("VANTREL_PRACTICE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("VANTREL_PRACTICE_SHOTS names no folder");
+        {
+            CRegistry config;
+            config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                        platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+            config.Entry("Peal Speed").SetText("180");
+        }
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "Plain Bob";
+        request.stage = 6;
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        QVERIFY2(setup, error.c_str());
+        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
+        CPracticeWindow window(session, nullptr, false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.resize(640, 520);
+        window.show();
+        const double errors[] = {12, -25, 38, 8, -62, 17, 5,   -14, 71, 22, -9, 30, -41, 3,
+                                 15, -18, 55, 9, -6,  26, 140, -33, 11, 19, -4, 44, 7,   -27};
+        int k = 0;
+        for (const double e : errors) {
+            const std::optional<double> due = session->Engine().DueMs(0);
+            QVERIFY(due);
+            QVERIFY(WaitFor([&] { return session->NowMs() >= *due + e; }));
+            QTest::keyClick(&window, Qt::Key_J);
+            if (++k == 3)
+                QTest::keyClick(&window, Qt::Key_G);
+        }
+        QTest::qWait(50);
+        QVERIFY(window.grab().save(folder + "/practice-marks.png"));
+        QTest::keyClick(&window, Qt::Key_T);
+        Strike(window, 4, 10);
+        QVERIFY(WaitFor([&] { return session->Finished(); }));
+        CPracticeReportDlg report(*session);
+        report.resize(720, 820);
+        report.show();
+        QTest::qWait(200);
+        QVERIFY(report.grab().save(folder + "/practice-report.png"));
+    }
+
+    // The histogram's quarter-blow bins: errors beyond a blow go in the outer ones.
+    void histogramBinsAreQuarterBlows() {
+        std::vector<practice::Blow> blows;
+        for (const double error : {-500.0, -80.0, -1.0, 0.0, 24.0, 25.0, 99.0, 300.0}) {
+            practice::Blow blow;
+            blow.expectedMs = 1000;
+            blow.struckMs = 1000 + error;
+            blows.push_back(blow);
+        }
+        blows.push_back(practice::Blow{}); // missed: no bin
+        const std::vector<int> expected = {2, 0, 0, 1, 2, 1, 0, 2};
+        QCOMPARE(CPracticeReportDlg::QuarterBlowBins(blows, 100), expected);
+    }
+};
+
+QTEST_MAIN(PracticeWindowTest)
+#include "PracticeWindowTest.moc"
