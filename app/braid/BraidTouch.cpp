@@ -86,7 +86,7 @@ void CBraid::DrawTouchRow(CDrawingSurface& surface) const {
         } else if (last && ruled) {
             DrawRule(surface);
         } else if (call != nullptr) {
-            for (int k = 0, x = 0; k < stage; ++k, x += m_nZoom) {
+            for (int k = 0, x = m_nLeft; k < stage; ++k, x += m_nZoom) {
                 if (!m_touch->Moves(*call, m_table[k].bell))
                     continue;
                 if (pass == 0 && m_nTouchRow == call->firstRow) {
@@ -107,7 +107,7 @@ void CBraid::DrawTouchRow(CDrawingSurface& surface) const {
 void CBraid::DrawTouchMargin(CDrawingSurface& surface, int pass) const {
     const touch::RungTouch& rung = *m_touch->rung;
     const int stage = Stage();
-    const int margin = (stage + stage % 2) * m_nZoom;
+    const int margin = m_nLeft + (stage + stage % 2) * m_nZoom; // right of the bands
     if (const auto& repeat = rung.proof.repeat;
         repeat &&
         (m_nTouchRow == repeat->row || (repeat->first > 0 && m_nTouchRow == repeat->first)))

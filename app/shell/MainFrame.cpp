@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <utility>
@@ -41,6 +42,8 @@ CMainFrame::CMainFrame(std::string bundledMethods)
                               [this] { NoteSettingsProblem(); }, // a write failed since the last
                               [this] { PollToolBars(); }, [this] { FrameShown(); }});
     connect(m_animator.get(), &CBraidAnimator::FramePresented, this, &CMainFrame::FramePresented);
+    connect(m_animator.get(), &CBraidAnimator::VoiceProblem, this,
+            [this](const QString& why) { statusBar()->showMessage(why); });
     m_library =
         new CLibraryCommands(*this, *m_wndView, [this](const std::vector<std::string>& paths) {
             OpenMethodFiles(paths);

@@ -61,19 +61,19 @@ void CMainToolBars::MakeBars(QMainWindow& window) {
 void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     CMyToolBar& controls = *m_pControlsBar;
     m_pMethodCaption =
-        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 65);
-    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 170);
+        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 55);
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 150);
     m_pTouchCaption =
-        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 50);
-    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 155);
+        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 45);
+    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 130);
     m_pTouchList->addItem(QStringLiteral("Plain Course"));
     m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
-        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 60);
+        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 48);
     m_pZoomLabel =
         AddControl(controls, SunkenLabel(braidsize::ZoomText(controls.m_nZoom), Qt::AlignHCenter),
                    ids::ID_ZOOM_LABEL, 40);
-    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 110);
+    m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 100);
     m_pZoomSlider->setRange(1, braidsize::ZoomPositions());
     m_pZoomSlider->setValue(braidsize::ZoomPosition(controls.m_nZoom));
     m_pZoomSlider->setToolTip("Band width in pixels; at the right end, Fit: bands fill the view");
@@ -84,15 +84,15 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
     m_pZoomSlider->setTickInterval(1);
     m_pSpeedCaption =
-        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 60);
-    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 110);
+        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 50);
+    m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 100);
     m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
     m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
     m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
     m_pSpeedSlider->setToolTip("Changes per second; at the right end, as fast as drawing allows");
     m_pSpeedLabel =
         AddControl(controls, SunkenLabel(SpeedText(controls.m_nSpeed), Qt::AlignHCenter),
-                   ids::ID_SPEED_LABEL, 80);
+                   ids::ID_SPEED_LABEL, 66);
     AddHelpButton(controls);
 
     CMyToolBar& info = *m_pInfoBar;

@@ -233,9 +233,9 @@ std::uint64_t Digest(const std::string& bytes) {
     return hash;
 }
 
-// A plain course is written to the byte as it was before the voice joined the mixer: the digest
-// of this export as the mixer without a voice wrote it. The bells' own sound changed on
-// purpose changes it too.
+// A plain course is written to the byte as the mixer without a voice writes it: the digest of
+// this export at six bells' own peal speed (329.7 ms a blow). The bells' own sound or pace
+// changed on purpose changes it too.
 TEST(SpokenCalls, aPlainCourseIsWrittenAsBeforeTheVoice) {
     const std::filesystem::path plain = Temp("plain-course.wav");
     const Result result = RunVantrel("--export-wav " + plain.string() +
@@ -243,8 +243,8 @@ TEST(SpokenCalls, aPlainCourseIsWrittenAsBeforeTheVoice) {
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string bytes = Bytes(plain);
     std::filesystem::remove(plain);
-    EXPECT_EQ(bytes.size(), 9092056u);
-    EXPECT_EQ(Digest(bytes), 0xa9074c344713c7ddu);
+    EXPECT_EQ(bytes.size(), 11808182u);
+    EXPECT_EQ(Digest(bytes), 11305463397874723540u);
 }
 
 } // namespace

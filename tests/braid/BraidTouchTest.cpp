@@ -65,13 +65,14 @@ TEST_F(BraidTouch, OutlinesTheBandsOfTheBellsACallMoves) {
     for (int k = 0; k < 6; ++k) {
         const bool moved = m_touch->Moves(bob, m_braid.Table()[k].bell);
         EXPECT_EQ(moved, k >= 1 && k <= 3) << "place " << k + 1;
-        EXPECT_EQ(At(k * kZoom + 5, 0) == CBraid::kCallColour, moved) << "place " << k + 1;
-        EXPECT_EQ(At(k * kZoom, 5) == CBraid::kCallColour, moved) << "place " << k + 1;
-        EXPECT_NE(At(k * kZoom + 5, 5), CBraid::kCallColour);
+        const int x = m_braid.Left() + k * kZoom; // the bands stand centred
+        EXPECT_EQ(At(x + 5, 0) == CBraid::kCallColour, moved) << "place " << k + 1;
+        EXPECT_EQ(At(x, 5) == CBraid::kCallColour, moved) << "place " << k + 1;
+        EXPECT_NE(At(x + 5, 5), CBraid::kCallColour);
     }
     // The lead end the bob ends is ruled across in the call colour.
     StepTo(bob.lastRow);
-    EXPECT_EQ(At(0, kZoom - 1), CBraid::kCallColour);
+    EXPECT_EQ(At(m_braid.Left(), kZoom - 1), CBraid::kCallColour);
 }
 
 TEST_F(BraidTouch, MarksTheRowThatRepeats) {
@@ -80,7 +81,7 @@ TEST_F(BraidTouch, MarksTheRowThatRepeats) {
     Ring(file);
     ASSERT_TRUE(m_touch->rung->proof.repeat.has_value());
     const std::int64_t repeat = m_touch->rung->proof.repeat->row;
-    const int margin = 6 * kZoom;
+    const int margin = m_braid.Left() + 6 * kZoom;
     StepTo(repeat - 1);
     EXPECT_NE(At(margin + 2, 3), CBraid::kRepeatColour);
     StepTo(repeat);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,12 +73,13 @@ TEST_P(ExportTouchPng, tagsAndRulesStandAtTheCalledLeadEnds) {
         0);
     const QImage image(QString::fromStdString(m_out));
     ASSERT_FALSE(image.isNull());
-    const int margin = 6 * kZoom + 1; // past the bands of these touches, six at most
+    const int left = (kWidth - 6 * kZoom) / 2; // the bands of six (or five and a cover) centred
+    const int margin = left + 6 * kZoom + 1;   // past the bands
     for (int row = 1; row <= kChanges; ++row) {
         const int rule = kHeight - 2 - (kChanges - row) * kZoom; // the row's last pixel row
-        const bool ruled = ColourAt(image, 0, rule) == CBraid::kCallColour;
+        const bool ruled = ColourAt(image, left, rule) == CBraid::kCallColour;
         bool tagged = false;
-        for (int y = rule - 14; y < rule; ++y)
+        for (int y = std::max(rule - 14, 0); y < rule; ++y)
             for (int x = margin; x < kWidth; ++x)
                 tagged = tagged || ColourAt(image, x, y) == CBraid::kCallColour;
         EXPECT_EQ(ruled, called.contains(row)) << "row " << row;

@@ -4,6 +4,7 @@
 #include "platform/sound/Beep.h"
 #include "platform/ui/Screen.h"
 #include "shell/config/SoundSettings.h"
+#include "shell/config/Switches.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -217,6 +218,10 @@ void CBraidAnimator::SoundRowDrawn() {
         row.push_back(braid.Table()[static_cast<std::size_t>(k)].bell);
     m_bells.PushRow(row.data(), static_cast<int>(row.size()));
     ++m_nSoundRows;
+    const std::string problem = m_callVoice.RowPushed(
+        m_bells, braid.Touch(), braid.TouchRow(), m_bells.RowsPushed() - 1, SpeaksCalls(m_config));
+    if (!problem.empty())
+        emit VoiceProblem(QString::fromStdString(problem));
     const CPlaceNotation& notation = braid.Notation();
     // In a touch the row handed on is row braid.TouchRow() of the touch: it travels with the
     // row until the row is heard.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "braid/animation/CallVoice.h"
 #include "braid/pacing/FramePacing.h"
 #include "platform/bells/BellPlayer.h"
 #include "sound/StrikePacing.h"
@@ -78,7 +79,8 @@ public:
     Counters ShownCounters() const;
 
 signals:
-    void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows
+    void FramePresented(qint64 rows);      // a frame was shown, the braid moved up `rows` rows
+    void VoiceProblem(const QString& why); // once: the calls cannot be spoken, and why
 
 private:
     // A change handed to the bells and not yet heard. In a touch, counters.touchRow says which
@@ -116,6 +118,7 @@ private:
     qint64 m_nNextFrameNs = 0;  // m_clock time that frame is due
 
     platform::CBellPlayer m_bells;          // the strikes and their clock
+    CCallVoice m_callVoice;                 // a touch's calls, said with its rows
     sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
     bool m_bSound = false;                  // the bells are on
     std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from

@@ -489,12 +489,13 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
          "        tab and the call (\"-\" bob, \"s\" single, with its calling position).\n"
          "        Exit status 0 true and round, 1 false or not round, 2 an unreadable file or\n"
          "        an error in it\n"},
-        {"", "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
-             "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
-             "        a method's plain course; a picture marks each call with a tag and a\n"
-             "        rule; --export-wav speaks the conductor's calls over the bells (\"Bob\",\n"
-             "        \"Single\", \"That's all\", \"Stand\") unless the Speak Calls setting is off\n"
-             "  --no-calls               with --export-wav --touch: the bells alone, no calls\n"},
+        {"",
+         "  --touch FILE             with --export-png or --export-wav: draw or strike the\n"
+         "        touch in FILE (a .touch file, which names the method and stage) instead of\n"
+         "        a method's plain course; a picture marks each call with a tag and a\n"
+         "        rule; --export-wav speaks the conductor's calls over the bells (\"Bob\",\n"
+         "        \"Single\", \"That's all\", \"Stand\") unless the Speak Calls setting is off\n"
+         "  --no-calls               with --export-wav --touch: the bells alone, no calls\n"},
         {"--export-pdf",
          "  vantrel --export-pdf OUT.pdf (--method FILE [--stage N] | --touch FILE)\n"
          "        print the blue-line diagram of the method's plain course, or of the touch,\n"
