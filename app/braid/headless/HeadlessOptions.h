@@ -13,7 +13,18 @@
 
 namespace headless {
 
-enum class Mode { Window, Rows, ExportPng, Help, Version, ExportWav, Prove, ExportPdf, ExportSvg, Practice };
+enum class Mode {
+    Window,
+    Rows,
+    ExportPng,
+    Help,
+    Version,
+    ExportWav,
+    Prove,
+    ExportPdf,
+    ExportSvg,
+    Practice
+};
 
 inline constexpr int kDefaultStage = 8;                  // --rows without --stage
 inline constexpr int kMinStage = 2;                      // smallest --stage: fewer make no change
