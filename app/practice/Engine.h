@@ -78,6 +78,7 @@ public:
     const Setup& Settings() const { return m_setup; }
     std::int64_t RowNow() const { return m_row; } // the row of the next blow
     int PlaceNow() const { return m_place; }
+    double CursorMs() const { return m_slotMs; } // when that blow falls, waited for or not
 
 private:
     int Ringer(int bell) const; // the key that rings `bell`, or −1

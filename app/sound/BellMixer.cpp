@@ -56,19 +56,30 @@ bool CBellMixer::Say(std::string_view word, std::int64_t row) {
     return true;
 }
 
+bool CBellMixer::SayAt(std::string_view word, std::int64_t sample) {
+    const SpokenWord* spoken = m_words ? m_words->Find(word) : nullptr;
+    if (spoken == nullptr || spoken->samples.empty())
+        return false;
+    BeginWord(spoken, std::max(sample, m_nPosition)); // never with its start already gone
+    return true;
+}
+
+void CBellMixer::BeginWord(const SpokenWord* word, std::int64_t from) {
+    if (m_nSpeaking == kWordsAtOnce) { // the oldest gives way
+        std::move(m_spoken.begin() + 1, m_spoken.end(), m_spoken.begin());
+        --m_nSpeaking;
+    }
+    m_spoken[static_cast<std::size_t>(m_nSpeaking++)] = {word, from};
+}
+
 void CBellMixer::BeginWords(std::int64_t row, std::int64_t now) {
     int kept = 0;
     for (int i = 0; i < m_nWaiting; ++i) {
         const Waiting& waiting = m_waiting[static_cast<std::size_t>(i)];
-        if (waiting.row != row) {
+        if (waiting.row != row)
             m_waiting[static_cast<std::size_t>(kept++)] = waiting;
-            continue;
-        }
-        if (m_nSpeaking == kWordsAtOnce) { // the oldest gives way
-            std::move(m_spoken.begin() + 1, m_spoken.end(), m_spoken.begin());
-            --m_nSpeaking;
-        }
-        m_spoken[static_cast<std::size_t>(m_nSpeaking++)] = {waiting.word, now};
+        else
+            BeginWord(waiting.word, now);
     }
     m_nWaiting = kept;
 }

@@ -68,6 +68,11 @@ public:
     // nothing kept, when `word` is not among the words, that blow has been struck already or
     // kWordCapacity words wait. Never allocates.
     bool Say(std::string_view word, std::int64_t row);
+    // Speaks `word` from sample `sample`, apart from the rows (a practice's calls, whose rows
+    // are not pushed); one that has passed starts with the next sample rendered. False, and
+    // nothing kept, when `word` is not among the words. As many at once as kWordsAtOnce: the
+    // oldest gives way.
+    bool SayAt(std::string_view word, std::int64_t sample);
     int Speaking() const { return m_nSpeaking; } // words being heard now
     // Strikes `bell` at `sample`, or as soon as Render comes to it when that has passed, apart
     // from the rows: a practice's bells, struck by a key or held for the ringer. False, and
@@ -101,9 +106,10 @@ private:
     void Sound(int bell);            // `bell` struck now
     int EarliestLoose() const;       // the loose strike due first, or -1
     void MixVoices(float* out, int frames);
-    void BeginWords(std::int64_t row, std::int64_t now); // those said at `row`, from `now`
-    void MixWords(float* out, int frames);               // the block from m_nPosition
-    bool Struck(std::int64_t row) const;                 // the first blow of `row` has been struck
+    void BeginWords(std::int64_t row, std::int64_t now);       // those said at `row`, from `now`
+    void BeginWord(const SpokenWord* word, std::int64_t from); // heard from sample `from`
+    void MixWords(float* out, int frames);                     // the block from m_nPosition
+    bool Struck(std::int64_t row) const; // the first blow of `row` has been struck
 
     StrikeTiming m_timing;                // when the blows fall
     std::array<Row, kRowCapacity> m_rows; // row r at r % kRowCapacity

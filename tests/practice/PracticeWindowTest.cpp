@@ -89,11 +89,23 @@ private slots:
         Strike(window, 3, 0);
         QTest::keyClick(&window, Qt::Key_G);
         QVERIFY(session->Engine().Rows().Gone());
+        QTest::keyClick(&window, Qt::Key_B);
         Strike(window, 14, 5);
         QTest::keyClick(&window, Qt::Key_T);
         Strike(window, 4, 0);
         QVERIFY(WaitFor([&] { return session->Finished(); }));
         QVERIFY(session->ReportError().isEmpty());
+
+        // The bob is rung at the first lead end and said a whole pull before it; Stand as
+        // pressed.
+        const std::vector<touch::CallMark>& calls = session->Engine().Rows().Calls();
+        QCOMPARE(calls.size(), std::size_t{1});
+        QCOMPARE(calls[0].firstRow, session->Engine().Rows().GoRow() + 12);
+        const std::vector<touch::SpokenCall>& said = session->Said();
+        QCOMPARE(said.size(), std::size_t{2});
+        QCOMPARE(said[0].word, std::string("Bob"));
+        QCOMPARE(said[0].row, touch::CalledAt(calls[0].firstRow));
+        QCOMPARE(said[1].word, std::string("Stand"));
 
         const int blows = static_cast<int>(session->Engine().Blows().size());
         QVERIFY(blows >= 17);

@@ -365,6 +365,27 @@ TEST(BellMixer, aWordWaitsForItsRowAndIsNotSaidForARowPassed) {
         ASSERT_EQ(out[i] > 0.0f, i >= from && i < from + 100) << i;
 }
 
+// A practice's call is said at a sample, with no rows pushed: from that sample in any block,
+// or at once when the sample has gone, never with its start cut off.
+TEST(BellMixer, aWordSaidAtASampleIsHeardFromThatSampleWhole) {
+    const StrikeTiming timing = MakeStrikeTiming(180, 1, 6);
+    for (int block : {1, 64, 4096}) {
+        CBellMixer mixer;
+        mixer.Restart(timing);
+        mixer.SetWords(Flat(300));
+        EXPECT_FALSE(mixer.SayAt("Stand", 10)) << "not among the words";
+        ASSERT_TRUE(mixer.SayAt("Bob", 5000));
+        std::vector<float> out = RenderAll(mixer, 6000, block);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i] > 0.0f, i >= 5000 && i < 5300)
+                << "sample " << i << ", block " << block;
+        ASSERT_TRUE(mixer.SayAt("Bob", 10)); // long gone: from the next sample, all of it
+        out = RenderAll(mixer, 400, block);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i] > 0.0f, i < 300) << "sample " << i << ", block " << block;
+    }
+}
+
 TEST(BellMixer, wordsWaitUpToTheirLimitAndSayingNeverAllocates) {
     auto mixer = std::make_unique<CBellMixer>();
     mixer->Restart(MakeStrikeTiming(10, 2, 8));

@@ -422,6 +422,11 @@ bool CBellPlayer::Say(std::string_view word, std::int64_t row) {
     return m_impl->mixer.Say(word, row);
 }
 
+bool CBellPlayer::SayAt(std::string_view word, std::int64_t sample) {
+    LoopLock lock(m_impl->loop);
+    return m_impl->mixer.SayAt(word, sample);
+}
+
 void CBellPlayer::SetLatency(std::int64_t us) {
     LoopLock lock(m_impl->loop);
     m_impl->latencyUs = static_cast<pa_usec_t>(std::max<std::int64_t>(us, 1));

@@ -65,6 +65,9 @@ public:
     // whenever the mixer strikes it; false as CBellMixer::Say (an unknown word, a row already
     // struck, too many waiting). Silent while the bells are.
     bool Say(std::string_view word, std::int64_t row);
+    // Speaks `word` from the mixer's sample `sample`, apart from the rows (a practice's calls);
+    // false as CBellMixer::SayAt.
+    bool SayAt(std::string_view word, std::int64_t sample);
     // Strikes `bell` at the mixer's sample `sample`, apart from the rows (a practice's bells);
     // one that has passed sounds in the next block the server takes. False when too many wait.
     bool StrikeAt(int bell, std::int64_t sample);

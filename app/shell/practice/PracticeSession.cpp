@@ -6,9 +6,11 @@
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "shell/config/SoundSettings.h"
+#include "shell/config/Switches.h"
 
 #include <QKeySequence>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -52,6 +54,8 @@ CPracticeSession::CPracticeSession(practice::Setup setup, QString title, std::st
                         settings.volume / 100.0, m_clock.nsecsElapsed(),
                         platform::CBellPlayer::DefaultServer());
         m_originSample = m_player->RenderedSamples();
+        if (SpeaksCalls(config))
+            m_voice = sound::PrepareVoice(touch::ConductorWords(), sound::kSampleRate);
     }
     // The other bells are handed to the mixer as their time comes; a millisecond's timer keeps
     // them within a block of their place.
@@ -76,12 +80,38 @@ void CPracticeSession::Sound(const practice::Strike& strike) {
     m_player->StrikeAt(strike.bell, std::max(sample, m_player->RenderedSamples()));
 }
 
+void CPracticeSession::GiveVoiceWords() {
+    if (!m_voice.valid() || m_voice.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const sound::VoiceResult& voice = m_voice.get();
+    if (voice.words)
+        m_player->SetWords(voice.words);
+    else
+        m_message = QString::fromStdString(voice.error); // the bells ring on without it
+    m_voice = {};
+}
+
+void CPracticeSession::Speak() {
+    GiveVoiceWords();
+    for (touch::SpokenCall& word : m_calling.Due(m_engine->RowNow())) {
+        if (m_player) {
+            // From the first blow of the row it is due at, or at once when that has gone.
+            const auto sample = m_originSample +
+                                static_cast<std::int64_t>(
+                                    std::llround(m_engine->CursorMs() * sound::kSampleRate / 1000));
+            m_player->SayAt(word.word, sample);
+        }
+        m_said.push_back(std::move(word));
+    }
+}
+
 void CPracticeSession::Tick() {
     if (m_finished)
         return;
     const std::int64_t row = m_engine->RowNow();
     for (const practice::Strike& strike : m_engine->RunTo(NowMs()))
         Sound(strike);
+    Speak();
     if (m_engine->Stood()) {
         Finish();
         return;
@@ -114,16 +144,26 @@ bool CPracticeSession::HandleKey(int key, double ms) {
         if (const std::optional<practice::Strike> strike = m_engine->Press(which, ms))
             Sound(*strike);
     } else if (key == Qt::Key_G) {
+        const bool gone = m_engine->Rows().Gone();
         m_engine->Go(ms);
+        if (!gone && m_engine->Settings().touch)
+            m_calling.TouchFrom(*m_engine->Settings().touch, m_engine->Rows().GoRow());
         m_message = QStringLiteral("Go");
     } else if (key == Qt::Key_B || key == Qt::Key_N) {
         const char symbol = key == Qt::Key_B ? '-' : 's';
-        m_message = callWords(m_engine->Call(symbol, ms), symbol);
+        const practice::CallAnswer answer = m_engine->Call(symbol, ms);
+        if (answer == practice::CallAnswer::Set)
+            m_calling.KeyboardCall(*m_engine->Rows().PendingCall());
+        else if (answer == practice::CallAnswer::Cancelled)
+            m_calling.KeyboardCallCancelled();
+        m_message = callWords(answer, symbol);
     } else if (key == Qt::Key_H) {
         m_engine->ThatsAll(ms);
+        m_calling.SayAt(touch::kSayThatsAll, m_engine->RowNow());
         m_message = QStringLiteral("That's all");
     } else if (key == Qt::Key_T) {
         m_engine->Stand(ms);
+        m_calling.SayAt(touch::kSayStand, m_engine->RowNow());
         m_message = QStringLiteral("Stand");
     } else {
         return false;

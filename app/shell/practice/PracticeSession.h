@@ -6,15 +6,19 @@
 // the mixer at once. On Stand, or at the end of a touch, the report file and the history line
 // are written and `finished` is sent.
 
+#include "practice/Calling.h"
 #include "practice/Engine.h"
+#include "sound/Speech.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class CBellPlayer;
@@ -42,7 +46,8 @@ class CPracticeSession : public QObject {
     Q_OBJECT
 public:
     // `title` names the method for the report and the history; `historyPath` is the history
-    // file (empty: none kept); `sound` false keeps it silent (tests).
+    // file (empty: none kept); `sound` false keeps it silent (tests). With sound and "Speak
+    // Calls" on, the conductor's words are made ready on a thread of their own.
     CPracticeSession(practice::Setup setup, QString title, std::string report,
                      std::string historyPath, bool sound, QObject* parent = nullptr);
     ~CPracticeSession() override;
@@ -57,6 +62,9 @@ public:
     const QString& Message() const { return m_message; }
     bool Finished() const { return m_finished; }
     const QString& ReportError() const { return m_reportError; }
+    // The conductor's words said so far, each with the row it was said at: keyboard calls, a
+    // touch's own, That's all and Stand. Kept whether or not a voice is heard.
+    const std::vector<touch::SpokenCall>& Said() const { return m_said; }
 
 signals:
     void changed();  // a blow, a call, a row on
@@ -65,6 +73,8 @@ signals:
 private:
     void Tick(); // the other bells due by now sounded
     void Sound(const practice::Strike& strike);
+    void Speak();          // the conductor's words due by the row now rung
+    void GiveVoiceWords(); // the words to the bells once made; why not, once
     void Finish();
 
     std::unique_ptr<practice::CPracticeEngine> m_engine;
@@ -75,6 +85,9 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     PracticeKeys m_keys;
+    practice::CCalling m_calling;
+    std::vector<touch::SpokenCall> m_said;
+    std::shared_future<sound::VoiceResult> m_voice; // valid while its words are awaited
     QString m_message;
     QString m_reportError;
     bool m_finished = false;
