@@ -4,10 +4,13 @@
 #include "platform/registry/RegistryCalls.h"
 #include "practice/Report.h"
 #include "shell/config/ConfigKeys.h"
+#include "shell/config/Defaults.h"
 #include "shell/config/Registry.h"
 #include "shell/practice/PracticeCommands.h"
 #include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeSession.h"
+#include "shell/practice/PracticeView.h"
+#include "braid/follow/FollowSet.h"
 
 #include <QChartView>
 #include <QFile>
@@ -63,6 +66,7 @@ private slots:
         CRegistry config;
         config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
                     platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+        QVERIFY(ApplyDefaults(config)); // the colours, as the program's first start writes them
         config.Entry("Peal Speed").SetText("30");
     }
 
@@ -134,6 +138,57 @@ private slots:
         QVERIFY(report2.findChild<QLabel*>(QStringLiteral("practiceFigures"))
                     ->text()
                     .contains(QStringLiteral("Handstrokes")));
+    }
+
+    // The rows are drawn in the braid's colours, the ringer's band in a followed bell's; each
+    // blow's mark sits on its row on the ringer's band, right of the cell's middle when late
+    // and left when early, in the colour of its size.
+    void marksSitBesideTheRingersBand() {
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "Plain Bob";
+        request.stage = 6;
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        QVERIFY2(setup, error.c_str());
+        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
+        CPracticeWindow window(session, nullptr, false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.resize(640, 520);
+        window.show();
+        auto* view = window.findChild<CPracticeView*>(QStringLiteral("practiceView"));
+        QVERIFY(view);
+        QCOMPARE(view->BandColours().size(), std::size_t{6});
+        QCOMPARE(view->BandColours()[1], kFollowPalette[0]);
+        for (const int bell : {2, 5}) // the spectrum's: neither black nor the followed colour
+            QVERIFY(view->BandColours()[bell] != 0 && view->BandColours()[bell] != kFollowPalette[0]);
+
+        Strike(window, 2, 10);  // late, within 20 ms
+        Strike(window, 1, -35); // early, within 50 ms
+        QTest::qWait(20);
+        const QImage image = view->grab().toImage();
+        const std::vector<practice::Blow>& blows = session->Engine().Blows();
+        QCOMPARE(blows.size(), std::size_t{3});
+        const auto colourAt = [&](QPointF point) {
+            return image.pixelColor(static_cast<int>(point.x()), static_cast<int>(point.y()));
+        };
+        const auto band = [&](int bell) {
+            const std::uint32_t c = view->BandColours()[static_cast<std::size_t>(bell)];
+            return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                          static_cast<int>((c >> 16) & 0xFF));
+        };
+        for (const practice::Blow& blow : blows) {
+            const QRectF cell = view->Cell(blow.row, blow.place);
+            const QPointF mark = view->MarkCentre(blow);
+            QCOMPARE(mark.y(), cell.center().y());
+            QCOMPARE(mark.x() > cell.center().x(), blow.ErrorMs() > 0);
+            QCOMPARE(colourAt(mark), CPracticeView::MarkColour(blow.ErrorMs(), blow.clash));
+            // The band shows at the cell's corner, where no mark reaches.
+            QCOMPARE(colourAt(cell.topLeft() + QPointF(1, 1)), band(1));
+        }
+        const QRectF other = view->Cell(1, 0); // the treble leads rounds
+        QCOMPARE(colourAt(other.topLeft() + QPointF(1, 1)), band(0));
     }
 
     // The guide's pictures, when VANTREL_PRACTICE_SHOTS names a folder: a ringer a little off

@@ -1,5 +1,7 @@
 #include "shell/practice/PracticeView.h"
 
+#include "braid/BellNumbers.h"
+#include "braid/Braid.h"
 #include "practice/Score.h"
 #include "shell/practice/PracticeSession.h"
 
@@ -8,6 +10,31 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The braid's own colours for `stage` bells in rounds, `followed` in a followed bell's: a
+// model built from the settings, so the practice looks as the window's braid does.
+std::vector<std::uint32_t> BraidColours(int stage, const std::vector<int>& followed) {
+    CBraid braid;
+    CFollowSet set;
+    for (const int bell : followed)
+        set.Add(bell);
+    braid.SetFollowed(set);
+    braid.RebuildNone(stage);
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(std::max(stage, 0)), 0);
+    for (const BellColour& entry : braid.Table())
+        if (entry.bell >= 0 && entry.bell < stage)
+            colours[static_cast<std::size_t>(entry.bell)] = entry.colour;
+    return colours;
+}
+
+QColor BandColour(std::uint32_t colour) { // from 0x00BBGGRR
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+} // namespace
 
 QColor CPracticeView::MarkColour(double errorMs, bool clash) {
     if (clash)
@@ -21,74 +48,118 @@ QColor CPracticeView::MarkColour(double errorMs, bool clash) {
 }
 
 CPracticeView::CPracticeView(const CPracticeSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session) {
+    : QWidget(parent), m_session(session),
+      m_colours(BraidColours(session.Engine().Settings().stage, session.Engine().Settings().bells)) {
     setObjectName(QStringLiteral("practiceView"));
     setMinimumSize(360, 280);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus); // the keys go to the practice window
 }
 
+CPracticeView::Frame CPracticeView::Layout() const {
+    const practice::CPracticeEngine& engine = m_session.Engine();
+    const int stage = std::max(engine.Settings().stage, 1);
+    // The braid in the middle of the room left of the trace, its bands at most two and a half
+    // times as wide as a row is high, so the rows read as changes and not as stripes.
+    const int traceWidth = 120;
+    Frame frame;
+    frame.rowHeight = (height() - 24.0) / kRowsShown;
+    const double room = width() - traceWidth - 56.0;
+    frame.column = std::min(room / stage, 2.5 * frame.rowHeight);
+    frame.braid = QRectF(24 + (room - frame.column * stage) / 2, 12, frame.column * stage,
+                         frame.rowHeight * kRowsShown);
+    frame.trace =
+        QRectF(width() - traceWidth - 16.0, frame.braid.top(), traceWidth, frame.braid.height() - 16);
+    frame.last = std::min(engine.Rows().Made(), engine.RowNow());
+    frame.first = std::max<std::int64_t>(1, frame.last - kRowsShown + 1);
+    return frame;
+}
+
+QRectF CPracticeView::Cell(std::int64_t row, int place) const {
+    const Frame frame = Layout();
+    return QRectF(frame.braid.left() + place * frame.column,
+                  frame.braid.top() + static_cast<double>(row - frame.first) * frame.rowHeight,
+                  frame.column, frame.rowHeight);
+}
+
+QPointF CPracticeView::MarkCentre(const practice::Blow& blow) const {
+    const double blowMs = m_session.Engine().Settings().blowMs;
+    const double offset = blow.Missed() ? 0 : std::clamp(blow.ErrorMs() / blowMs, -1.0, 1.0);
+    return Cell(blow.row, blow.place).center() + QPointF(offset * Layout().column, 0);
+}
+
 void CPracticeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(250, 250, 246));
+    painter.fillRect(rect(), palette().window());
     const practice::CPracticeEngine& engine = m_session.Engine();
     const practice::CRowSource& rows = engine.Rows();
-    const int stage = engine.Settings().stage;
+    const int stage = std::max(engine.Settings().stage, 1);
     const double blowMs = engine.Settings().blowMs;
-    const std::vector<int>& mine = engine.Settings().bells;
-
-    const int traceWidth = 120;
-    const QRectF braid(16, 12, width() - traceWidth - 40, height() - 24);
-    const QRectF trace(braid.right() + 16, braid.top(), traceWidth, braid.height() - 16);
-    const double column = braid.width() / std::max(stage, 1);
-    const double rowHeight = braid.height() / kRowsShown;
-    const std::int64_t last = std::min(rows.Made(), engine.RowNow());
-    const std::int64_t first = std::max<std::int64_t>(1, last - kRowsShown + 1);
-    const auto x = [&](int place) { return braid.left() + (place + 0.5) * column; };
+    const Frame frame = Layout();
+    const QRectF& braid = frame.braid;
+    const QRectF& trace = frame.trace;
+    const double column = frame.column, rowHeight = frame.rowHeight;
+    const std::int64_t first = frame.first, last = frame.last;
     const auto y = [&](std::int64_t row) { return braid.top() + (row - first + 0.5) * rowHeight; };
 
-    // The row being rung, shaded; handstroke rows carry a faint tick at the left.
-    painter.fillRect(
-        QRectF(braid.left(), y(engine.RowNow()) - rowHeight / 2, braid.width(), rowHeight),
-        QColor(232, 238, 250));
-    for (std::int64_t row = first; row <= last; ++row)
-        if (row % 2 == 1)
-            painter.fillRect(QRectF(braid.left() - 8, y(row) - 1, 5, 2), QColor(150, 150, 150));
-
-    // The bands: every bell through its places, the ringer's thick and dark.
-    for (int bell = 0; bell < stage; ++bell) {
-        const bool ringers = std::find(mine.begin(), mine.end(), bell) != mine.end();
-        QPainterPath band;
-        for (std::int64_t row = first; row <= last; ++row) {
-            const touch::Row& bells = rows.RowAt(row);
-            const auto at = std::find(bells.begin(), bells.end(), bell) - bells.begin();
-            const QPointF point(x(static_cast<int>(at)), y(row));
-            row == first ? band.moveTo(point) : band.lineTo(point);
+    // The bands, row by row, with their numbers where they fit.
+    QFont numbers = font();
+    numbers.setPixelSize(std::max(8, static_cast<int>(std::min(column, rowHeight) * 0.55)));
+    const bool numbered = column >= 14 && rowHeight >= 12;
+    for (std::int64_t row = first; row <= last; ++row) {
+        const touch::Row& bells = rows.RowAt(row);
+        const std::string symbols = touch::RowText(bells);
+        for (int place = 0; place < stage && place < static_cast<int>(bells.size()); ++place) {
+            const int bell = bells[static_cast<std::size_t>(place)];
+            const std::uint32_t colour =
+                bell < static_cast<int>(m_colours.size()) ? m_colours[static_cast<std::size_t>(bell)]
+                                                          : 0;
+            const QRectF cell = Cell(row, place);
+            // A little over, so no seam shows between cells at fractional sizes.
+            painter.fillRect(cell.adjusted(0, 0, 0.5, 0.5), BandColour(colour));
+            if (!numbered || place >= static_cast<int>(symbols.size()))
+                continue;
+            painter.setFont(numbers);
+            painter.setPen(braid::WhiteInkOn(colour) ? Qt::white : Qt::black);
+            painter.drawText(cell, Qt::AlignCenter, QString(QChar::fromLatin1(symbols[place])));
         }
-        painter.setPen(
-            QPen(ringers ? QColor(20, 60, 160) : QColor(190, 190, 200), ringers ? 4 : 1.5));
-        painter.drawPath(band);
+        if (row % 2 == 1) // handstrokes carry a tick at the left
+            painter.fillRect(QRectF(braid.left() - 10, y(row) - 1, 6, 2), QColor(130, 130, 130));
+    }
+    // The row being rung: a pointer at its left.
+    if (engine.RowNow() >= first && engine.RowNow() <= last + 1) {
+        const double py = std::min(y(engine.RowNow()), braid.bottom() - rowHeight / 2);
+        QPainterPath pointer;
+        pointer.moveTo(braid.left() - 4, py);
+        pointer.lineTo(braid.left() - 16, py - 6);
+        pointer.lineTo(braid.left() - 16, py + 6);
+        pointer.closeSubpath();
+        painter.fillPath(pointer, palette().windowText());
     }
 
-    // The marks of the ringer's blows on the rows shown.
+    // The marks of the ringer's blows on the rows shown, on their band.
     const std::vector<practice::Blow>& blows = engine.Blows();
     for (const practice::Blow& blow : blows) {
         if (blow.row < first || blow.row > last)
             continue;
-        const double cx = x(blow.place);
+        const QPointF centre = MarkCentre(blow);
+        const double cx = Cell(blow.row, blow.place).center().x(), cy = centre.y();
+        const double radius = std::clamp(rowHeight * 0.32, 3.0, 7.0);
         if (blow.Missed()) {
+            painter.setPen(QPen(Qt::white, 4));
+            painter.drawLine(QPointF(cx - radius, cy - radius), QPointF(cx + radius, cy + radius));
+            painter.drawLine(QPointF(cx - radius, cy + radius), QPointF(cx + radius, cy - radius));
             painter.setPen(QPen(QColor(210, 40, 40), 2));
-            painter.drawLine(QPointF(cx - 6, y(blow.row) - 6), QPointF(cx + 6, y(blow.row) + 6));
-            painter.drawLine(QPointF(cx - 6, y(blow.row) + 6), QPointF(cx + 6, y(blow.row) - 6));
+            painter.drawLine(QPointF(cx - radius, cy - radius), QPointF(cx + radius, cy + radius));
+            painter.drawLine(QPointF(cx - radius, cy + radius), QPointF(cx + radius, cy - radius));
             continue;
         }
-        const double offset = std::clamp(blow.ErrorMs() / blowMs, -1.0, 1.0) * column;
-        const QPointF centre(cx + offset, y(blow.row));
-        painter.setPen(QPen(QColor(60, 60, 60), 1));
-        painter.drawLine(QPointF(cx, centre.y()), centre);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.drawLine(QPointF(cx, cy), centre);
+        painter.setPen(QPen(Qt::white, 1.5)); // a ring that stands out from any band
         painter.setBrush(MarkColour(blow.ErrorMs(), blow.clash));
-        painter.drawEllipse(centre, 5.5, 5.5);
+        painter.drawEllipse(centre, radius, radius);
     }
 
     // The trace: the last 24 blows, oldest at the top, ±one blow across.
@@ -115,7 +186,8 @@ void CPracticeView::paintEvent(QPaintEvent*) {
         painter.drawRect(QRectF(std::min(trace.center().x(), trace.center().x() + dx),
                                 ty - step * 0.35, std::max(std::abs(dx), 1.5), step * 0.7));
     }
-    painter.setPen(QColor(90, 90, 90));
+    painter.setPen(palette().windowText().color());
+    painter.setFont(font());
     painter.drawText(QRectF(trace.left(), trace.bottom() + 2, trace.width(), 14),
                      Qt::AlignLeft | Qt::AlignTop, QStringLiteral("early"));
     painter.drawText(QRectF(trace.left(), trace.bottom() + 2, trace.width(), 14),

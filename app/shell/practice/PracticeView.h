@@ -1,15 +1,23 @@
 #pragma once
 
-// The rows as they are rung, drawn as a braid: a band for every bell down through its places,
-// the ringer's thick. Each of the ringer's blows is marked beside their band on its row: left
-// when early, right when late, in proportion to the error (a whole blow's width at most), and
+// The rows as they are rung, drawn as the braid is: a band of its colour for every bell,
+// the ringer's in the colour of a followed bell, each bell's number in its band where there
+// is room. Each of the ringer's blows is marked on its row beside their band: left when early,
+// right when late, in proportion to the error (a whole band's width for a whole blow), and
 // coloured by its size: within 20 ms, within 50 ms, beyond, or a clash. A trace beside the
 // braid shows the last 24 blows, early to the left of its middle line.
 
 #include <QColor>
+#include <QRectF>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 class CPracticeSession;
+namespace practice {
+struct Blow;
+}
 
 class CPracticeView : public QWidget {
     Q_OBJECT
@@ -21,10 +29,24 @@ public:
     QSize sizeHint() const override { return {560, 420}; }
 
     static QColor MarkColour(double errorMs, bool clash); // the mark's colour for a blow
+    // The bands' colours by bell, 0x00BBGGRR, as the braid gives them in these settings.
+    const std::vector<std::uint32_t>& BandColours() const { return m_colours; }
+    // Where things are drawn at the widget's size now: the cell of `place` in `row`, and the
+    // centre of a blow's mark (on its row, off the cell's centre by its error).
+    QRectF Cell(std::int64_t row, int place) const;
+    QPointF MarkCentre(const practice::Blow& blow) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Frame {
+        QRectF braid, trace;
+        double column = 0, rowHeight = 0;
+        std::int64_t first = 1, last = 0; // the rows shown
+    };
+    Frame Layout() const;
+
     const CPracticeSession& m_session;
+    std::vector<std::uint32_t> m_colours;
 };
