@@ -36,6 +36,8 @@ class CFollowSet;
 // (CBraidAnimator) draws and reveals the changes once a frame; the outside tools and the bus
 // are CToolsAndBus's, the toolbars' controls CMainToolBars', the menu tables MainMenu.cpp's and
 // the window's and panes' places CMainLayout's.
+struct PracticeRequest;
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -61,6 +63,11 @@ public:
     bool IsPaused() const { return m_animator->IsPaused(); }
     quint64 ChangesDrawn() const { return m_animator->ChangesDrawn(); } // idle steps that drew
     const CFramePacing& Pacing() const { return m_animator->Pacing(); }
+
+    // Opens the practice window on `request` (MainFramePractice.cpp). Its bells are the ringer's
+    // to hear: the braid and bells here pause until it closes, and go on then unless the user
+    // paused them meanwhile.
+    void Practise(const PracticeRequest& request);
 
 signals:
     void FramePresented(qint64 rows); // a frame was shown, the braid moved up `rows` rows

@@ -24,10 +24,13 @@ void CMainFrame::setupMenus() {
     QMenu* view = mainmenu::AddMenus(*this);
     m_library->SetupMenus([this] { OnFileImportLibrary(); }, [this] { OnMethodFind(); });
     (new CPrintCommands(*this, *m_wndView))->SetupMenus(); // File > Print…, a child of the frame
-    practiceui::AddMenuItems(*this, [this] {
-        return practiceui::WindowMethod{MethodList().currentText().toStdString(),
-                                        View().m_braid.Notation().m_nStage};
-    });
+    practiceui::AddMenuItems(
+        *this,
+        [this] {
+            return practiceui::WindowMethod{MethodList().currentText().toStdString(),
+                                            View().m_braid.Notation().m_nStage};
+        },
+        [this](const PracticeRequest& request) { Practise(request); });
     CommandAction(ids::ID_VIEW_ZELQ)->setChecked(true); // as the resource has them
     CommandAction(ids::ID_VIEW_NOTATION)->setChecked(true);
     connect(view, &QMenu::aboutToShow, this, [this] { mainmenu::UpdateViewMenu(*this); });

@@ -104,8 +104,6 @@ int main(int argc, char** argv) {
     CVantrelApp app;
     app.m_commandLineFiles = files;
     if (practice)
-        app.m_onShown = [request = *practice](CMainFrame& frame) {
-            practiceui::StartPractice(&frame, request);
-        };
+        app.m_onShown = [request = *practice](CMainFrame& frame) { frame.Practise(request); };
     return app.InitInstance() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The practice window on the offscreen platform: keys sent as a ringer presses them, Stand,
 // and the files it leaves: the per-blow report and a line of the history in the data folder.
 #include "shell/practice/PracticeWindow.h"
+#include "braid/follow/FollowSet.h"
 #include "platform/registry/RegistryCalls.h"
 #include "practice/Report.h"
 #include "shell/config/ConfigKeys.h"
@@ -10,7 +11,6 @@
 #include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeSession.h"
 #include "shell/practice/PracticeView.h"
-#include "braid/follow/FollowSet.h"
 
 #include <QChartView>
 #include <QFile>
@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(view->BandColours().size(), std::size_t{6});
         QCOMPARE(view->BandColours()[1], kFollowPalette[0]);
         for (const int bell : {2, 5}) // the spectrum's: neither black nor the followed colour
-            QVERIFY(view->BandColours()[bell] != 0 && view->BandColours()[bell] != kFollowPalette[0]);
+            QVERIFY(view->BandColours()[bell] != 0 &&
+                    view->BandColours()[bell] != kFollowPalette[0]);
 
         Strike(window, 2, 10);  // late, within 20 ms
         Strike(window, 1, -35); // early, within 50 ms

@@ -9,6 +9,8 @@
 #include "shell/MyToolBar.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"
+#include "shell/practice/PracticeSession.h"
+#include "shell/practice/PracticeWindow.h"
 #include "tests/support/MainFrameFixture.h"
 
 #include <QAbstractItemView>
@@ -63,6 +65,7 @@ private slots:
     void framesMoveTheBraidEvenlyAtThePace_data();
     void framesMoveTheBraidEvenlyAtThePace();
     void pauseHoldsThePictureAndResumesWithoutAJump();
+    void practiceHoldsTheWindowsBellsUntilItCloses();
     void firstFrameShowsTheFirstRows();
     void heightChangeMovesDrawingRowOnly();
     void heightChangeKeepsThePictureAtTheNewestRow();
@@ -437,6 +440,27 @@ void MainFrameTest::firstFrameShowsTheFirstRows() {
     QVERIFY(m_frame->ChangesDrawn() > 0);
     QCOMPARE(moved, qint64(std::lround(m_frame->Pacing().RowsPerFrame())));
     QCOMPARE(m_frame->RowText(), QString(" Row: %1").arg(Braid().Notation().m_nRow));
+}
+
+// The ringer hears only the practice's bells: the window's braid and bells hold while it is
+// open and go on once it closes; a window the user had paused stays paused.
+void MainFrameTest::practiceHoldsTheWindowsBellsUntilItCloses() {
+    QVERIFY(StartFrame(kSecondStartSettings));
+    PracticeRequest request;
+    request.bells = {1};
+    request.stage = 6;
+    for (const bool pausedBefore : {false, true}) {
+        if (pausedBefore != m_frame->IsPaused())
+            m_frame->OnPause();
+        m_frame->Practise(request);
+        auto* practice = m_frame->findChild<CPracticeWindow*>();
+        QVERIFY(practice);
+        QVERIFY(m_frame->IsPaused());
+        QPointer<CPracticeWindow> closing(practice);
+        practice->close();
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(m_frame->IsPaused(), pausedBefore);
+    }
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {

@@ -107,7 +107,8 @@ CPracticeWindow* StartPractice(QWidget* parent, const PracticeRequest& request, 
     return window;
 }
 
-void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown) {
+void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown,
+                  std::function<void(const PracticeRequest&)> start) {
     QMenu* method = nullptr;
     for (QAction* action : window.menuBar()->actions())
         if (action->text() == QStringLiteral("&Method"))
@@ -117,7 +118,7 @@ void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown) {
     QAction* practise = method->addAction(QStringLiteral("&Practice..."));
     practise->setObjectName(QStringLiteral("practice"));
     practise->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    QObject::connect(practise, &QAction::triggered, &window, [&window, shown] {
+    QObject::connect(practise, &QAction::triggered, &window, [&window, shown, start] {
         const WindowMethod current = shown();
         CPracticeDlg dialog(current.stage, &window);
         if (dialog.exec() != QDialog::Accepted)
@@ -125,7 +126,7 @@ void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown) {
         PracticeRequest request = dialog.Request();
         request.method = current.name == "None" ? std::string() : current.name;
         request.stage = current.stage;
-        StartPractice(&window, request);
+        start(request);
     });
     QAction* history = method->addAction(QStringLiteral("Practice &History..."));
     history->setObjectName(QStringLiteral("practiceHistory"));

@@ -36,7 +36,9 @@ struct WindowMethod {
     int stage = 0;
 };
 
-// Method > Practice… (Ctrl+P) and Method > Practice History… at the end of the Method menu.
-void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown);
+// Method > Practice… (Ctrl+P) and Method > Practice History… at the end of the Method menu;
+// `start` opens the practice the dialog asks for.
+void AddMenuItems(QMainWindow& window, std::function<WindowMethod()> shown,
+                  std::function<void(const PracticeRequest&)> start);
 
 } // namespace practiceui

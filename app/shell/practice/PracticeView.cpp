@@ -49,7 +49,8 @@ QColor CPracticeView::MarkColour(double errorMs, bool clash) {
 
 CPracticeView::CPracticeView(const CPracticeSession& session, QWidget* parent)
     : QWidget(parent), m_session(session),
-      m_colours(BraidColours(session.Engine().Settings().stage, session.Engine().Settings().bells)) {
+      m_colours(
+          BraidColours(session.Engine().Settings().stage, session.Engine().Settings().bells)) {
     setObjectName(QStringLiteral("practiceView"));
     setMinimumSize(360, 280);
     setAutoFillBackground(true);
@@ -68,8 +69,8 @@ CPracticeView::Frame CPracticeView::Layout() const {
     frame.column = std::min(room / stage, 2.5 * frame.rowHeight);
     frame.braid = QRectF(24 + (room - frame.column * stage) / 2, 12, frame.column * stage,
                          frame.rowHeight * kRowsShown);
-    frame.trace =
-        QRectF(width() - traceWidth - 16.0, frame.braid.top(), traceWidth, frame.braid.height() - 16);
+    frame.trace = QRectF(width() - traceWidth - 16.0, frame.braid.top(), traceWidth,
+                         frame.braid.height() - 16);
     frame.last = std::min(engine.Rows().Made(), engine.RowNow());
     frame.first = std::max<std::int64_t>(1, frame.last - kRowsShown + 1);
     return frame;
@@ -112,9 +113,9 @@ void CPracticeView::paintEvent(QPaintEvent*) {
         const std::string symbols = touch::RowText(bells);
         for (int place = 0; place < stage && place < static_cast<int>(bells.size()); ++place) {
             const int bell = bells[static_cast<std::size_t>(place)];
-            const std::uint32_t colour =
-                bell < static_cast<int>(m_colours.size()) ? m_colours[static_cast<std::size_t>(bell)]
-                                                          : 0;
+            const std::uint32_t colour = bell < static_cast<int>(m_colours.size())
+                                             ? m_colours[static_cast<std::size_t>(bell)]
+                                             : 0;
             const QRectF cell = Cell(row, place);
             // A little over, so no seam shows between cells at fractional sizes.
             painter.fillRect(cell.adjusted(0, 0, 0.5, 0.5), BandColour(colour));
