@@ -37,9 +37,10 @@ void CMainFrame::OnViewSoundSettings() {
     ShowSoundPace();
 }
 
-// The voice reads the setting as it speaks each touch; the menu's check follows it.
+// The setting is kept, and the voice told; the menu's check follows it.
 void CMainFrame::OnViewSpeakCalls() {
     m_config.Entry(kSpeakCalls.name).SetText(IntText(IsSpeakingCalls() ? 0 : 1));
+    m_animator->SetSpeakCalls(IsSpeakingCalls());
     if (QAction* action = CommandAction(ids::ID_VIEW_SPEAK_CALLS))
         action->setChecked(IsSpeakingCalls());
 }

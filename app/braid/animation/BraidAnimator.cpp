@@ -22,7 +22,8 @@ sound::StrikeTiming TimingFor(const SoundSettings& settings, int stage) {
 } // namespace
 
 CBraidAnimator::CBraidAnimator(CChildView& view, QWidget& window, CRegistry& config, Hooks hooks)
-    : m_view(view), m_window(window), m_config(config), m_hooks(std::move(hooks)) {
+    : m_view(view), m_window(window), m_config(config), m_hooks(std::move(hooks)),
+      m_bSpeakCalls(SpeaksCalls(config)) {
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &CBraidAnimator::OnFrame);
@@ -218,8 +219,8 @@ void CBraidAnimator::SoundRowDrawn() {
         row.push_back(braid.Table()[static_cast<std::size_t>(k)].bell);
     m_bells.PushRow(row.data(), static_cast<int>(row.size()));
     ++m_nSoundRows;
-    const std::string problem = m_callVoice.RowPushed(
-        m_bells, braid.Touch(), braid.TouchRow(), m_bells.RowsPushed() - 1, SpeaksCalls(m_config));
+    const std::string problem = m_callVoice.RowPushed(m_bells, braid.Touch(), braid.TouchRow(),
+                                                      m_bells.RowsPushed() - 1, m_bSpeakCalls);
     if (!problem.empty())
         emit VoiceProblem(QString::fromStdString(problem));
     const CPlaceNotation& notation = braid.Notation();

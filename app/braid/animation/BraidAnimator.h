@@ -70,6 +70,9 @@ public:
     // New peal speed, gap or volume: the bells start again from rounds with them.
     void SoundSettingsChanged(double volume);
     bool IsSoundOn() const { return m_bSound; }
+    // The conductor's voice in a touch: "Speak Calls" as read when made, then as the menu sets
+    // it, so no row has to read the settings.
+    void SetSpeakCalls(bool speak) { m_bSpeakCalls = speak; }
     double SoundPace() const; // changes a second of the peal at the braid's stage
     const platform::CBellPlayer& Bells() const { return m_bells; }
     const sound::CStrikePacing& StrikePacing() const { return m_strikePacing; }
@@ -119,6 +122,7 @@ private:
 
     platform::CBellPlayer m_bells;          // the strikes and their clock
     CCallVoice m_callVoice;                 // a touch's calls, said with its rows
+    bool m_bSpeakCalls = true;              // "Speak Calls"
     sound::CStrikePacing m_strikePacing;    // rows to reveal from the bells' clock
     bool m_bSound = false;                  // the bells are on
     std::uint64_t m_nSoundRebuilds = ~0ull; // the braid's rebuild the bells started from

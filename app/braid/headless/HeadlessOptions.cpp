@@ -253,6 +253,25 @@ std::optional<std::vector<int>> ReadBells(const std::string& text, std::int64_t 
     return bells;
 }
 
+// The switch an option without a value turns on. Every such option is --rule-off or one
+// of these, as kOptions says.
+bool& FlagOf(Options& options, Field field) {
+    switch (field) {
+    case Field::Force:
+        return options.force;
+    case Field::NoCalls:
+        return options.noCalls;
+    case Field::Numbers:
+        return options.numbers;
+    case Field::KeepGoing:
+        return options.keepGoing;
+    case Field::Landscape:
+        return options.diagram.landscape;
+    default:
+        return options.ruleOff;
+    }
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -334,12 +353,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 error = std::string(spec->name) + " takes no value";
                 return std::nullopt;
             }
-            (spec->field == Field::Force       ? options.force
-             : spec->field == Field::NoCalls   ? options.noCalls
-             : spec->field == Field::Numbers   ? options.numbers
-             : spec->field == Field::Landscape ? options.diagram.landscape
-             : spec->field == Field::KeepGoing ? options.keepGoing
-                                               : options.ruleOff) = true;
+            FlagOf(options, spec->field) = true;
             continue;
         }
         value = cursor.TakeValue(value);

@@ -40,6 +40,13 @@ std::string FindImport(const std::string& name, int& stage, std::string& error) 
     return file;
 }
 
+// The calls table ships with the program and does not change while it runs: read once, at the
+// first import, not at every touch chosen.
+const touch::CallTable& BundledCallTable() {
+    static const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
+    return table;
+}
+
 } // namespace
 
 std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int stage,
@@ -59,11 +66,10 @@ std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int 
         error = "its lead has no changes";
         return std::nullopt;
     }
-    const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
     // The interpreter's name has lost its spaces; the header's own words have them.
     std::string title = notation.m_zelq.m_strName;
     GetMethodName(file, title);
-    return touch::DeriveCalls(title, stage, std::move(lead), table);
+    return touch::DeriveCalls(title, stage, std::move(lead), BundledCallTable());
 }
 
 touch::Importer MethodImporter() {
