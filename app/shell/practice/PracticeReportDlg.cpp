@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -20,14 +21,17 @@
 
 namespace {
 
+// A figure in ms, or a dash when no blow was struck to give it.
+QString Ms(const practice::StrokeScore& s, double ms) {
+    return s.blows > s.missed ? QString::number(ms, 'f', 1) : QStringLiteral("–");
+}
+
 QString Figures(const char* name, const practice::StrokeScore& s) {
     return QStringLiteral("<tr><td><b>%1</b></td><td align=right>%2</td><td align=right>%3</td>"
                           "<td align=right>%4</td><td align=right>%5</td><td align=right>%6</td>"
                           "<td align=right>%7</td><td align=right>%8%</td></tr>")
         .arg(QString::fromLatin1(name))
-        .arg(s.meanMs, 0, 'f', 1)
-        .arg(s.sdMs, 0, 'f', 1)
-        .arg(s.rmsMs, 0, 'f', 1)
+        .arg(Ms(s, s.meanMs), Ms(s, s.sdMs), Ms(s, s.rmsMs))
         .arg(s.blows)
         .arg(s.missed)
         .arg(s.clashes)
@@ -125,7 +129,8 @@ CPracticeReportDlg::CPracticeReportDlg(const CPracticeSession& session, QWidget*
     const std::vector<int> counts = QuarterBlowBins(blows, blowMs);
     int tallest = 1;
     // Each bin by its edges in blows: "−¼…0" is a quarter of a blow early at most.
-    static const char* const kEdges[] = {"−1", "−¾", "−½", "−¼", "0", "¼", "½", "¾", "1"};
+    // Hyphen-minus, not the wider minus sign: the axis cuts a label it finds too long.
+    static const char* const kEdges[] = {"-1", "-¾", "-½", "-¼", "0", "¼", "½", "¾", "1"};
     for (std::size_t k = 0; k < counts.size(); ++k) {
         *set << counts[k];
         tallest = std::max(tallest, counts[k]);
@@ -152,5 +157,7 @@ CPracticeReportDlg::CPracticeReportDlg(const CPracticeSession& session, QWidget*
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 820);
+    // As tall as the plots like, within the screen: on a 768-line screen the buttons still show.
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 720, 820);
+    resize(std::min(720, room.width()), std::min(820, room.height() - 60));
 }

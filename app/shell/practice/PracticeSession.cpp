@@ -17,6 +17,8 @@ namespace {
 
 // The least buffering: a key's strike is written into the very next block the server takes.
 constexpr std::int64_t kPracticeLatencyUs = 2'000;
+// From standing to the stream's end: long enough for a row's last blows and a word.
+constexpr int kRingOutMs = 2'500;
 
 int KeyOf(CRegistry& config, const char* name, int missing) {
     CRegEntry& entry = config.Entry(name);
@@ -193,8 +195,9 @@ void CPracticeSession::Finish() {
         return;
     m_finished = true;
     m_timer.stop();
+    // The last blows and "Stand" ring out before the stream closes; nothing more is struck.
     if (m_player)
-        m_player->Stop();
+        QTimer::singleShot(kRingOutMs, this, [this] { m_player->Stop(); });
     const practice::Score score = practice::ScoreBlows(m_engine->Blows());
     std::string error;
     if (!m_report.empty() && !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
