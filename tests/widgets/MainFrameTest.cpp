@@ -443,18 +443,26 @@ void MainFrameTest::firstFrameShowsTheFirstRows() {
 }
 
 // The ringer hears only the practice's bells: the window's braid and bells hold while it is
-// open and go on once it closes; a window the user had paused stays paused.
+// open and go on once it closes; a window the user had paused stays paused. A window that has
+// drawn nothing yet (started with the practice) shows its first frame before it holds.
 void MainFrameTest::practiceHoldsTheWindowsBellsUntilItCloses() {
     QVERIFY(StartFrame(kSecondStartSettings));
     PracticeRequest request;
     request.bells = {1};
     request.stage = 6;
-    for (const bool pausedBefore : {false, true}) {
+    for (const bool pausedBefore : {false, false, true}) {
         if (pausedBefore != m_frame->IsPaused())
             m_frame->OnPause();
+        const bool drawnBefore = m_frame->ChangesDrawn() > 0;
         m_frame->Practise(request);
         auto* practice = m_frame->findChild<CPracticeWindow*>();
         QVERIFY(practice);
+        if (!drawnBefore) {
+            QVERIFY(!m_frame->IsPaused());
+            for (int frame = 0; frame < 100 && !m_frame->IsPaused(); ++frame)
+                m_frame->OnFrame();
+            QVERIFY(m_frame->ChangesDrawn() > 0);
+        }
         QVERIFY(m_frame->IsPaused());
         QPointer<CPracticeWindow> closing(practice);
         practice->close();
