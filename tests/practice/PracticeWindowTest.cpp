@@ -192,6 +192,41 @@ private slots:
         QCOMPARE(colourAt(other.topLeft() + QPointF(1, 1)), band(0));
     }
 
+    // Space holds everything, the ringing's clock too: no bell moves and no key strikes while
+    // paused, and the ringing goes on from the moment it stood, its blows scored as before.
+    void spacePausesTheRingingAndItsClock() {
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "Plain Bob";
+        request.stage = 6;
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        QVERIFY2(setup, error.c_str());
+        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
+        CPracticeWindow window(session, nullptr, false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        Strike(window, 2, 0);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(session->Paused());
+        const double stoodAt = session->NowMs();
+        const std::int64_t row = session->Engine().RowNow();
+        const int place = session->Engine().PlaceNow();
+        QTest::qWait(400);
+        QTest::keyClick(&window, Qt::Key_J); // no blow while paused
+        QCOMPARE(session->NowMs(), stoodAt);
+        QCOMPARE(session->Engine().RowNow(), row);
+        QCOMPARE(session->Engine().PlaceNow(), place);
+        QCOMPARE(session->Engine().Blows().size(), std::size_t{2});
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(!session->Paused());
+        QVERIFY(session->NowMs() - stoodAt < 200); // on from where it stood, not 400 ms on
+        Strike(window, 1, 10);
+        QCOMPARE(session->Engine().Blows().size(), std::size_t{3});
+        QVERIFY(std::abs(session->Engine().Blows().back().ErrorMs() - 10) < 30);
+    }
+
     // The guide's pictures, when VANTREL_PRACTICE_SHOTS names a folder: a ringer a little off
     // the beat either way, at the peal speed's usual pace, then the report.
     void guidePictures() {

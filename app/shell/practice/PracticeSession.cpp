@@ -70,7 +70,24 @@ CPracticeSession::CPracticeSession(practice::Setup setup, QString title, std::st
 CPracticeSession::~CPracticeSession() = default;
 
 double CPracticeSession::NowMs() const {
-    return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+    const qint64 now = m_paused ? m_pauseStartNs : m_clock.nsecsElapsed();
+    return static_cast<double>(now - m_pausedNs) / 1e6;
+}
+
+void CPracticeSession::TogglePause() {
+    if (m_finished)
+        return;
+    m_paused = !m_paused;
+    if (m_paused) {
+        m_pauseStartNs = m_clock.nsecsElapsed();
+        m_timer.stop();
+        return;
+    }
+    const qint64 pausedFor = m_clock.nsecsElapsed() - m_pauseStartNs;
+    m_pausedNs += pausedFor;
+    // The sound server's clock ran on through the pause: the ringing's 0 ms moves with it.
+    m_originSample += pausedFor * sound::kSampleRate / 1'000'000'000;
+    m_timer.start();
 }
 
 void CPracticeSession::Sound(const practice::Strike& strike) {
@@ -125,6 +142,13 @@ void CPracticeSession::Tick() {
 bool CPracticeSession::HandleKey(int key, double ms) {
     if (m_finished)
         return false;
+    if (key == Qt::Key_Space) {
+        TogglePause();
+        emit changed();
+        return true;
+    }
+    if (m_paused)
+        return false; // nothing rings, is struck or called until it goes on
     const auto callWords = [](practice::CallAnswer answer, char symbol) {
         const QString name = symbol == '-' ? QStringLiteral("Bob") : QStringLiteral("Single");
         switch (answer) {
@@ -187,6 +211,8 @@ QString CPracticeSession::Status() const {
                      .arg(rows.PendingCall()->firstRow);
     if (m_engine->Waiting())
         where += QStringLiteral(" · waiting for you");
+    if (m_paused)
+        where += QStringLiteral(" · paused (Space goes on)");
     return QStringLiteral("Row %1 · %2").arg(m_engine->RowNow()).arg(where);
 }
 

@@ -52,9 +52,13 @@ public:
                      std::string historyPath, bool sound, QObject* parent = nullptr);
     ~CPracticeSession() override;
 
-    double NowMs() const; // on the ringing's clock
+    double NowMs() const; // on the ringing's clock, which stands still while paused
     // A key at `ms`: true when it is a practice key.
     bool HandleKey(int key, double ms);
+
+    // Space: everything holds, the ringing's clock too, and goes on from where it stood.
+    void TogglePause();
+    bool Paused() const { return m_paused; }
 
     const practice::CPracticeEngine& Engine() const { return *m_engine; }
     const QString& Title() const { return m_title; }
@@ -83,6 +87,9 @@ private:
     std::unique_ptr<platform::CBellPlayer> m_player;
     std::int64_t m_originSample = 0; // the mixer's sample at the ringing's 0 ms
     QElapsedTimer m_clock;
+    qint64 m_pausedNs = 0;     // time spent paused, not on the ringing's clock
+    qint64 m_pauseStartNs = 0; // m_clock's time the pause began
+    bool m_paused = false;
     QTimer m_timer;
     PracticeKeys m_keys;
     practice::CCalling m_calling;

@@ -20,8 +20,8 @@ CPracticeWindow::CPracticeWindow(CPracticeSession* session, QWidget* parent, boo
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("practiceStatus"));
     layout->addWidget(m_status);
-    auto* keys = new QLabel(QStringLiteral(
-        "J / F strike · G Go · B Bob · N Single · H That's all · T Stand · Esc closes"));
+    auto* keys = new QLabel(QStringLiteral("J / F strike · G Go · B Bob · N Single · H That's all "
+                                           "· T Stand · Space pauses · Esc closes"));
     keys->setEnabled(false);
     layout->addWidget(keys);
     connect(session, &CPracticeSession::changed, this, &CPracticeWindow::Refresh);
