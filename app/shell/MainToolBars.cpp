@@ -21,18 +21,50 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
+// Characters of the method and touch lists' text boxes: room for the common names (the list
+// drops wider than the box for longer ones), small enough that the bar docks in a window about
+// a thousand pixels wide. The widths come from the font, so a larger font or a scaled screen
+// widens the box in step.
+constexpr int kMethodListChars = 15;
+constexpr int kTouchListChars = 14;
+
 // A control placed where a toolbar button of the same identifier stood, that button turned
-// into a separator of `width` pixels.
+// into a separator of `width` pixels; with no width, the caller fits it to what it shows.
 template <typename Control>
-Control* AddControl(QToolBar& bar, Control* control, int id, int width) {
+Control* AddControl(QToolBar& bar, Control* control, int id, int width = 0) {
     control->setObjectName(QString::number(id));
     if (width > 0)
         control->setFixedWidth(width);
     bar.addWidget(control);
     return control;
+}
+
+// Fixes `label` at the width that shows the widest of `texts` whole in its own font, with its
+// frame, margins and indent, and leaves its text as it was. A caption keeps an indent on its
+// text's side; a centred value gets half a character's room on each side instead, so that its
+// text does not touch the frame.
+void FitLabel(QLabel& label, std::initializer_list<QString> texts) {
+    const QString shown = label.text();
+    int width = label.sizeHint().width();
+    for (const QString& text : texts) {
+        label.setText(text);
+        width = std::max(width, label.sizeHint().width());
+    }
+    label.setText(shown);
+    if (label.alignment() & Qt::AlignHCenter)
+        width += label.fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    label.setFixedWidth(width);
+}
+
+// Fixes a list at `chars` of its font's characters beside its arrow, as the style draws it.
+void FitList(QComboBox& list, int chars) {
+    list.setMinimumContentsLength(chars);
+    list.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list.setFixedWidth(list.sizeHint().width());
 }
 
 // A sunken text field; `alignment` as the static control's SS_RIGHT, SS_CENTER or left.
@@ -61,38 +93,38 @@ void CMainToolBars::MakeBars(QMainWindow& window) {
 void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     CMyToolBar& controls = *m_pControlsBar;
     m_pMethodCaption =
-        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION, 55);
-    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST, 150);
+        AddControl(controls, SunkenLabel("Method:", Qt::AlignRight), ids::ID_METHOD_CAPTION);
+    m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST);
     m_pTouchCaption =
-        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION, 45);
-    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST, 130);
+        AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION);
+    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST);
     m_pTouchList->addItem(QStringLiteral("Plain Course"));
     m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
-        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION, 48);
+        AddControl(controls, SunkenLabel("Zoom:", Qt::AlignRight), ids::ID_ZOOM_CAPTION);
     m_pZoomLabel =
         AddControl(controls, SunkenLabel(braidsize::ZoomText(controls.m_nZoom), Qt::AlignHCenter),
-                   ids::ID_ZOOM_LABEL, 40);
+                   ids::ID_ZOOM_LABEL);
     m_pZoomSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_ZOOM_SLIDER, 100);
     m_pZoomSlider->setRange(1, braidsize::ZoomPositions());
     m_pZoomSlider->setValue(braidsize::ZoomPosition(controls.m_nZoom));
     m_pZoomSlider->setToolTip("Band width in pixels; at the right end, Fit: bands fill the view");
     m_pBellsCaption =
-        AddControl(controls, SunkenLabel("Bells:", Qt::AlignRight), ids::ID_BELLS_CAPTION, 50);
+        AddControl(controls, SunkenLabel("Bells:", Qt::AlignRight), ids::ID_BELLS_CAPTION);
     m_pBellsBox =
-        AddControl(controls, braidsize::MakeBellsBox(controls.m_nBells), ids::ID_BELLS_BOX, 55);
+        AddControl(controls, braidsize::MakeBellsBox(controls.m_nBells), ids::ID_BELLS_BOX);
     m_pZoomSlider->setTickPosition(QSlider::TicksBelow);
     m_pZoomSlider->setTickInterval(1);
     m_pSpeedCaption =
-        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION, 50);
+        AddControl(controls, SunkenLabel("Speed:", Qt::AlignRight), ids::ID_SPEED_CAPTION);
     m_pSpeedSlider = AddControl(controls, new QSlider(Qt::Horizontal), ids::ID_SPEED_SLIDER, 100);
     m_pSpeedSlider->setRange(0, kUnlimitedSpeedPosition);
     m_pSpeedSlider->setPageStep(kSpeedSliderSteps / 10);
     m_pSpeedSlider->setValue(SpeedPosition(controls.m_nSpeed));
     m_pSpeedSlider->setToolTip("Changes per second; at the right end, as fast as drawing allows");
-    m_pSpeedLabel =
-        AddControl(controls, SunkenLabel(SpeedText(controls.m_nSpeed), Qt::AlignHCenter),
-                   ids::ID_SPEED_LABEL, 66);
+    m_pSpeedLabel = AddControl(
+        controls, SunkenLabel(SpeedText(controls.m_nSpeed), Qt::AlignHCenter), ids::ID_SPEED_LABEL);
+    FitControls();
     AddHelpButton(controls);
 
     CMyToolBar& info = *m_pInfoBar;
@@ -139,6 +171,22 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
         window.addToolBar(Qt::TopToolBarArea, b.bar);
         b.bar->setVisible(config.Entry(b.shown).AsBool());
     }
+}
+
+// Each caption, label and box of the Controls bar as wide as the widest text it shows, in the
+// bar's font: the bar keeps its captions whole at any font size and still docks, at the usual
+// font, in a window a thousand pixels wide.
+void CMainToolBars::FitControls() {
+    for (QLabel* caption :
+         {m_pMethodCaption, m_pTouchCaption, m_pZoomCaption, m_pBellsCaption, m_pSpeedCaption})
+        FitLabel(*caption, {});
+    FitLabel(*m_pZoomLabel, {braidsize::ZoomText(kFitZoom), braidsize::ZoomText(kMaxZoom)});
+    // The set paces, and the bells' pace while they sound ("12.34/s").
+    FitLabel(*m_pSpeedLabel, {SpeedText(0), SpeedText(kMaxSpeed), QStringLiteral("00.00/s")});
+    FitList(*m_pMethodList, kMethodListChars);
+    FitList(*m_pTouchList, kTouchListChars);
+    // The box's own hint measures the widest of its values and "Fit" beside its arrows.
+    m_pBellsBox->setFixedWidth(m_pBellsBox->sizeHint().width());
 }
 
 // The one place the Info toolbar's formats are written; a field whose text is unchanged is left.

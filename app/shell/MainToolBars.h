@@ -23,6 +23,9 @@ public:
     // their order and shown as `config` says.
     void Build(QMainWindow& window, CRegistry& config);
 
+    // The Controls bar's captions, labels, lists and Bells box sized from the bar's font.
+    void FitControls();
+
     void WriteStatus(int stage, int lead, long row); // the Info toolbar's three fields
     // The same fields counting within a touch ("Lead: 27/60", " Row: 312/720") and the next
     // call's field ("Next: – W", or empty).

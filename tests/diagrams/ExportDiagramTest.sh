@@ -46,6 +46,40 @@ grep -q "720.pdf: 2 pages, cells of 9.27 points" "$scratch/out" || fail "$(cat "
 pdfinfo "$scratch/720.pdf" | grep -q "^Pages: *2$" || fail "$(pdfinfo "$scratch/720.pdf")"
 pdftotext "$scratch/720.pdf" - | grep -q "Page 2 of 2" || fail "no second page number"
 
+# At cells of a size the font cannot take exactly (Cambridge Major's 11.49 points) each number
+# still stands at the centre of its cell, one cell from the next along a row: a number drifting
+# right peeps out beside the mask that hides it under a line, and past the column's edge.
+"$vantrel" --export-pdf "$scratch/cam.pdf" --method cambridge-surprise --stage 8 >"$scratch/out"
+cell=$(sed -n 's/.*cells of \([0-9.]*\) points.*/\1/p' "$scratch/out")
+[ -n "$cell" ] || fail "$(cat "$scratch/out")"
+pdftotext -bbox "$scratch/cam.pdf" "$scratch/cam.html"
+/usr/bin/python3 - "$scratch/cam.html" "$cell" <<'PY' || fail "numbers stray from their cells"
+import re, sys
+cell = float(sys.argv[2])
+words = [(float(x0), float(y0), float(x1), text) for x0, y0, x1, text in re.findall(
+    r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">(\w)</word>',
+    open(sys.argv[1]).read())]
+lines = {}
+for x0, y0, x1, text in words:
+    lines.setdefault(round(y0, 1), []).append(((x0 + x1) / 2, text))
+rows = 0
+for y, symbols in lines.items():
+    symbols.sort()
+    run = [symbols[0]]
+    for symbol in symbols[1:] + [(float("inf"), "")]:
+        if symbol[0] - run[-1][0] < 1.5 * cell:
+            run.append(symbol)
+            continue
+        if len(run) > 1:
+            assert len(run) == 8, (y, run)
+            for (a, _), (b, _) in zip(run, run[1:]):
+                assert abs(b - a - cell) < 0.02 * cell, (y, run)
+            rows += 1
+        run = [symbol]
+assert rows >= 200, f"{rows} rows"
+print(rows, "rows checked")
+PY
+
 # Mistakes are refused before anything is written.
 if "$vantrel" --export-pdf "$scratch/x.pdf" --method plain-bob --style wavy 2>"$scratch/err"; then
     fail "--style wavy accepted"
