@@ -11,13 +11,21 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
+# The tests run side by side, one per processor: many of them wait on an X server, a sound
+# server or a child program more than they compute. Tests that share something hold a
+# RESOURCE_LOCK; the live player's, which times strikes to the millisecond, runs alone
+# (RUN_SERIAL).
+jobs=$(nproc)
+
 echo "== plain build"
 vantrel_build build -DVANTREL_TESTS=ON -DVANTREL_BENCH=ON -DVANTREL_WERROR=ON
-(cd build && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 300)
+(cd build && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 300 \
+    --parallel "$jobs")
 
 echo "== sanitizer build"
 vantrel_build build-asan -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON
-(cd build-asan && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 600)
+(cd build-asan && dbus-run-session -- ctest --no-tests=error --output-on-failure --timeout 600 \
+    --parallel "$jobs")
 
 echo "== fuzz targets"
 # libFuzzer comes with clang; CXX is read when the directory is first configured.

@@ -5,11 +5,10 @@
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
 #include "tests/bells/Listening.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,23 +16,10 @@
 
 namespace {
 
-struct Result {
-    int status = -1;    // the exit status
-    std::string output; // stdout and stderr together
-};
+using Result = testprogram::ProgramRun;
 
 Result RunVantrel(const std::string& arguments) {
-    const std::string command = std::string(VANTREL_PROGRAM) + " " + arguments + " 2>&1";
-    Result result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testprogram::RunProgram(std::string(VANTREL_PROGRAM) + " " + arguments);
 }
 
 std::string Temp(const std::string& name) {

@@ -6,13 +6,12 @@
 #include "sound/BellTuning.h"
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -21,25 +20,12 @@
 
 namespace {
 
-struct Result {
-    int status = -1;    // the exit status
-    std::string output; // stdout and stderr together
-};
+using Result = testprogram::ProgramRun;
 
 // The program with `environment` ("NAME=value …", or "") before it.
 Result RunVantrel(const std::string& arguments, const std::string& environment = {}) {
-    const std::string command =
-        "env " + environment + " " + std::string(VANTREL_PROGRAM) + " " + arguments + " 2>&1";
-    Result result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testprogram::RunProgram("env " + environment + " " + std::string(VANTREL_PROGRAM) + " " +
+                                   arguments);
 }
 
 std::filesystem::path Temp(const std::string& name) {

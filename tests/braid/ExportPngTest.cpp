@@ -1,12 +1,12 @@
 #include "braid/BellNumbers.h"
 #include "braid/Braid.h"
-#include "braid/headless/RunHeadless.h"
 #include "colour/SpectralColour.h"
 #include "common/Bells.h"
 #include "platform/drawing/BellGlyphs.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
+#include "tests/support/RunHeadlessArgs.h"
 #include "tests/support/TempConfig.h"
 
 #include <QGuiApplication>
@@ -25,15 +25,7 @@ namespace {
 
 const std::string kData = VANTREL_TEST_DATA;
 
-// Runs the headless entry as main() would, with the program name in front.
-std::optional<int> RunVantrel(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "vantrel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return RunHeadless(static_cast<int>(arguments.size()), argv.data());
-}
+using testprogram::RunHeadlessArgs;
 
 // 0x00BBGGRR of a picture's pixel.
 std::uint32_t ColourAt(const QImage& image, int x, int y) {
@@ -57,7 +49,7 @@ protected:
     QImage Export(const std::vector<std::string>& extra, int expectedStatus = 0) {
         std::vector<std::string> arguments{"--export-png", m_out};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        EXPECT_EQ(RunVantrel(arguments), expectedStatus);
+        EXPECT_EQ(RunHeadlessArgs(arguments), expectedStatus);
         return QImage(QString::fromStdString(m_out));
     }
 
@@ -134,7 +126,7 @@ std::vector<std::string> PrintedRows(const std::vector<std::string>& arguments) 
     testing::internal::CaptureStdout();
     std::vector<std::string> all{"--rows"};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    EXPECT_EQ(RunVantrel(all), 0);
+    EXPECT_EQ(RunHeadlessArgs(all), 0);
     std::vector<std::string> rows;
     std::string text = testing::internal::GetCapturedStdout();
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
@@ -211,7 +203,7 @@ TEST_P(ExportPngMemory, pictureWithoutMemoryGivesStatusOne) {
         const rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             std::_Exit(5);
-        const std::optional<int> status = RunVantrel(
+        const std::optional<int> status = RunHeadlessArgs(
             {"--export-png", m_out, "--width", "16384", "--height", "16384", "--changes", "0"});
         std::_Exit(status == 1 ? 0 : 6);
     };

@@ -2,9 +2,9 @@
 // a call, a rule in the call colour across the bands and the call's tag in the margin just
 // above it; no other lead end has either.
 #include "braid/Braid.h"
-#include "braid/headless/RunHeadless.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
+#include "tests/support/RunHeadlessArgs.h"
 #include "tests/support/TempConfig.h"
 
 #include <QImage>
@@ -21,14 +21,7 @@ namespace {
 
 const std::string kTouches = std::string(VANTREL_SOURCE_DIR) + "/touches/";
 
-std::optional<int> RunVantrel(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "vantrel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return RunHeadless(static_cast<int>(arguments.size()), argv.data());
-}
+using testprogram::RunHeadlessArgs;
 
 std::uint32_t ColourAt(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
@@ -38,7 +31,7 @@ std::uint32_t ColourAt(const QImage& image, int x, int y) {
 // The rows (from 1) that --prove --rows marks with a call.
 std::set<int> CalledRows(const std::string& touchFile) {
     testing::internal::CaptureStdout();
-    RunVantrel({"--prove", touchFile, "--rows"});
+    RunHeadlessArgs({"--prove", touchFile, "--rows"});
     std::istringstream out(testing::internal::GetCapturedStdout());
     std::set<int> called;
     std::string line;
@@ -67,10 +60,10 @@ TEST_P(ExportTouchPng, tagsAndRulesStandAtTheCalledLeadEnds) {
         config.Entry("Defaults").SetText("1");
         config.Entry("Zoom").SetText(std::to_string(kZoom));
     }
-    ASSERT_EQ(
-        RunVantrel({"--export-png", m_out, "--touch", file, "--width", std::to_string(kWidth),
-                    "--height", std::to_string(kHeight), "--changes", std::to_string(kChanges)}),
-        0);
+    ASSERT_EQ(RunHeadlessArgs({"--export-png", m_out, "--touch", file, "--width",
+                               std::to_string(kWidth), "--height", std::to_string(kHeight),
+                               "--changes", std::to_string(kChanges)}),
+              0);
     const QImage image(QString::fromStdString(m_out));
     ASSERT_FALSE(image.isNull());
     const int left = (kWidth - 6 * kZoom) / 2; // the bands of six (or five and a cover) centred

@@ -2,14 +2,14 @@
 // FIFO, never writes over the method it reads or a listed method unless forced, keeps the old
 // file whatever goes wrong (a full disk, a kill), refuses what cannot fit before striking a
 // bell, and every mode takes a method of the imported library by its title.
-#include "braid/headless/RunHeadless.h"
 #include "common/SafeFiles.h"
+#include "tests/support/RunHeadlessArgs.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -75,19 +74,13 @@ protected:
             " " + std::to_string(after) + " " + VANTREL_PROGRAM;
         for (const std::string& argument : arguments)
             command += " " + Quoted(argument);
-        command += " 2>&1";
-        Outcome run;
         const auto start = std::chrono::steady_clock::now();
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return run;
-        std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            run.output.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
+        const testprogram::ProgramRun ran = testprogram::RunProgram(command);
+        Outcome run;
+        run.status = ran.status;
+        run.output = ran.output;
         run.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
     }
 
@@ -316,13 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HeadlessFiles, aFailedWriteStopsTheSound) {
     const TempConfigDir config; // the catalogue read is the test's own
     const std::string out = m_dir + "/peal.wav";
-    std::vector<std::string> arguments{"vantrel", "--export-wav", out, "--changes", "500"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
     files::testing::FailWritesAfter(1 << 20);
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<int> status = RunHeadless(static_cast<int>(argv.size()), argv.data());
+    const std::optional<int> status =
+        testprogram::RunHeadlessArgs({"--export-wav", out, "--changes", "500"});
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     files::testing::FailWritesAfter(-1);

@@ -3,6 +3,7 @@
 
 #include "platform/bus/MessageBus.h"
 #include "platform/bus/PostCommand.h"
+#include "tests/support/RunWhileServing.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCall>
@@ -31,15 +32,9 @@ struct PostResult {
 
 // Runs the probe while this process keeps serving the bus.
 PostResult Post(const QStringList& arguments) {
-    QProcess probe;
-    probe.start(QStringLiteral(POST_PROBE), arguments);
-    if (!probe.waitForStarted())
-        return {};
-    QElapsedTimer timer;
-    timer.start();
-    while (probe.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-        QTest::qWait(10);
-    return {probe.exitCode(), QString::fromLocal8Bit(probe.readAllStandardError())};
+    const testprogram::ServedRun run =
+        testprogram::RunWhileServing(QStringLiteral(POST_PROBE), arguments);
+    return {run.exitCode, QString::fromLocal8Bit(run.errors)};
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // checked pixel by pixel against the rows of the plain course.
 #include "braid/Braid.h"
 #include "braid/headless/HeadlessOptions.h"
-#include "braid/headless/RunHeadless.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 #include "tests/support/ReadLines.h"
+#include "tests/support/RunHeadlessArgs.h"
 #include "tests/support/TempConfig.h"
 
 #include <QImage>
@@ -79,13 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Headless, BadFollowOptions,
 
 // Runs the headless entry as main() would; stdout as it printed it.
 std::string RunVantrel(std::vector<std::string> arguments, int expectedStatus = 0) {
-    arguments.insert(arguments.begin(), "vantrel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     testing::internal::CaptureStdout();
-    const std::optional<int> status = RunHeadless(static_cast<int>(arguments.size()), argv.data());
+    const std::optional<int> status = testprogram::RunHeadlessArgs(std::move(arguments));
     std::fflush(stdout);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, expectedStatus);

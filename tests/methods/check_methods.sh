@@ -135,14 +135,21 @@ awk -F'\t' -v wanted="$work/wanted" -v stage_names="${stage_names[*]}" '
         name = substr($1, 1, length($1) - length(suffix))
         if (name suffix == $1 && name in known) print name "\t" $2 "\t" $4 "\t" $5
     }' "$data/methods-standard.tsv" "$data/methods-library.tsv" | sort -u > "$work/reference"
+reference=$work/reference
 
-# Each file against its rows, and its header's stages against the library's.
-while IFS=$'\t' read -r name file; do
+# check_file NAME FILE: the file against its rows, and its header's stages against the
+# library's, its faults on stdout and its counts in leads, courses and faults. Run in a
+# subshell, with a folder of its own.
+check_file() {
+    local name=$1 file=$2
+    leads=0 courses=0 faults=0
+    work=$work/$file.d
+    mkdir "$work"
     f=$methods/$file
-    awk -F'\t' -v name="$name" '$1 == name' "$work/reference" > "$work/rows"
+    awk -F'\t' -v name="$name" '$1 == name' "$reference" > "$work/rows"
     if [ ! -s "$work/rows" ]; then
         fault "$file: the library has no method \"$name\" (is the name spelt as the library's title?)"
-        continue
+        return
     fi
     declare -A in_library=()
     for stage in $(cut -f2 "$work/rows"); do in_library[$stage]=yes; done
@@ -186,7 +193,32 @@ while IFS=$'\t' read -r name file; do
                 "got ${got:-nothing} $(message)"
         fi
     done < "$work/rows"
+}
+
+# The files side by side, one per processor: each check is many short program starts, and
+# one at a time keeps the other processors idle. Each subshell ends with the line
+# "counted LEADS COURSES FAULTS".
+: > "$work/checks"
+while IFS=$'\t' read -r name file; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
+    (
+        check_file "$name" "$file"
+        echo "counted $leads $courses $faults"
+    ) > "$work/$file.out" &
+    echo "$file" >> "$work/checks"
 done < "$work/names"
+wait
+# The reports in the files' order, and the counts added up; a check that died unheard is a fault.
+while read -r file; do
+    grep -v '^counted ' "$work/$file.out"
+    if read -r _ file_leads file_courses file_faults < <(grep '^counted ' "$work/$file.out"); then
+        leads=$((leads + file_leads))
+        courses=$((courses + file_courses))
+        faults=$((faults + file_faults))
+    else
+        fault "$file: its check ended before it was done"
+    fi
+done < "$work/checks"
 
 # The catalogue order.
 order=$methods/order.txt

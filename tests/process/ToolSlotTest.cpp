@@ -37,7 +37,9 @@ QString WriteTool(const QString& path, const QString& log, const QString& body) 
     return path;
 }
 
-const QString kSleeps = QStringLiteral("sleep 30 & pid=$!\nwait $pid");
+// The tools write to the test's own stdout; their sleep does not, so that one left behind by a
+// killed tool does not keep the test's output open, and the test runner waiting, for 30 s.
+const QString kSleeps = QStringLiteral("sleep 30 >/dev/null 2>&1 & pid=$!\nwait $pid");
 const QString kExits = QStringLiteral("exit 0");
 
 QStringList ReadLog(const QString& log) {

@@ -1,8 +1,7 @@
 // What the conductor says and at which row: each call a whole pull before it takes effect, at a
 // handstroke; "That's all" after the last call, before it takes effect; "Stand" as it ends.
 #include "touch/Conductor.h"
-#include "tests/touch/TouchFixture.h"
-#include "touch/TouchFile.h"
+#include "tests/touch/RungFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +10,7 @@
 namespace touch {
 namespace {
 
-std::optional<RungTouch> Rung(const std::string& source) {
-    std::string error;
-    const std::optional<Touch> touch =
-        ReadTouch(source, "t.touch", testing::LibraryImporter(), error);
-    EXPECT_TRUE(touch) << error;
-    if (!touch)
-        return std::nullopt;
-    TextError at;
-    return RingTouch(*touch, at);
-}
+using testing::Rung;
 
 TEST(Conductor, CallsEachBobAPullBeforeItsLeadEndThenThatsAllAndStand) {
     const auto rung = Rung("6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n");

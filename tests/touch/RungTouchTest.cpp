@@ -1,23 +1,13 @@
 // A touch rung once and kept: its rows, where its calls fall and when they are called.
 #include "touch/RungTouch.h"
-#include "tests/touch/TouchFixture.h"
-#include "touch/TouchFile.h"
+#include "tests/touch/RungFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace touch {
 namespace {
 
-std::optional<RungTouch> Rung(const std::string& source) {
-    std::string error;
-    const std::optional<Touch> touch =
-        ReadTouch(source, "t.touch", testing::LibraryImporter(), error);
-    EXPECT_TRUE(touch) << error;
-    if (!touch)
-        return std::nullopt;
-    TextError at;
-    return RingTouch(*touch, at);
-}
+using testing::Rung;
 
 TEST(RungTouch, KeepsEveryRowAndWhereEachCallFalls) {
     const auto rung = Rung("6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n");

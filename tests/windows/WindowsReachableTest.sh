@@ -21,6 +21,7 @@ fail() {
 
 openbox --sm-disable >/dev/null 2>&1 &
 "$program" >/dev/null 2>&1 &
+program_pid=$!
 
 # Window ids from the bottom of the stacking order to the top.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n'; }
@@ -53,11 +54,44 @@ wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
         sleep 0.2
     done
 }
+# Where every window stands, in which order, and which one is active (two quick calls: this
+# is asked several times a second).
+layout() {
+    xprop -root _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING
+    xwininfo -root -tree
+}
+microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; } # since the epoch
+# settle: until the window manager and the program are done moving things: the windows' frames,
+# their order and the active window as they were for 0.4 s (10 s at the most). A fixed pause
+# long enough for a slow build is mostly spent waiting on a fast one.
+settle() {
+    local start before now quiet_since
+    start=$(microseconds)
+    before=$(layout)
+    quiet_since=$(microseconds)
+    while (($(microseconds) - quiet_since < 400000)); do
+        (($(microseconds) - start < 10000000)) || return 0
+        sleep 0.05
+        now=$(layout)
+        if [ "$now" != "$before" ]; then
+            before=$now
+            quiet_since=$(microseconds)
+        fi
+    done
+}
+popup_shown() { # a drop-down list or menu of the program's is on the screen (a tip is not)
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || return 0
+    done
+    return 1
+}
 
 wait_for 30 window_named "Vantrel - Place Notation" >/dev/null || fail "the panes never appeared"
 wait_for 10 window_named "Vantrel - Method and Zoom" >/dev/null ||
     fail "the Controls toolbar does not float on a ${screen_width}-pixel screen"
-sleep 1 # the window manager's last moves
+settle # the window manager's last moves
 main=$(window_named "Vantrel") # the main window's title is the shortest; it is matched first only if exact
 for id in $(stacking); do [ "$(title "$id")" = "Vantrel" ] && main=$id; done
 source_pane=$(window_named "Vantrel - Zelq")
@@ -67,7 +101,7 @@ controls=$(window_named "Vantrel - Method and Zoom")
 # --- In front after a click on the braid ---
 read -r left top right bottom < <(frame_of "$main")
 xdotool mousemove $((left + 100)) $((bottom - 100)) click 1
-sleep 1
+settle
 order=$(stacking)
 position() { grep -n -x "$1" <<<"$order" | cut -d: -f1; }
 for id in "$source_pane" "$notation_pane" "$controls"; do
@@ -112,13 +146,18 @@ owned_behind() { # the titles of the panes and floating bars behind the main win
 }
 read -r left top right bottom < <(frame_of "$main")
 behind=0
+title_clicked=0 # when the last click on the title bar ended
 for click in $(seq 1 20); do
     if [ $((click % 2)) = 0 ]; then
         xdotool mousemove $((left + 100)) $((bottom - 100)) click 1
-        sleep 0.3
+        settle
     fi
+    # No two clicks on the title bar make a double click, which would maximise the window: the
+    # window manager takes two within 0.5 s for one.
+    while (($(microseconds) - title_clicked < 700000)); do sleep 0.05; done
     xdotool mousemove $((left + 100)) $((top + 9)) click 1
-    sleep 0.8 # and no two clicks make a double click, which would maximise the window
+    title_clicked=$(microseconds)
+    settle
     hidden=$(owned_behind)
     if [ -n "$hidden" ]; then
         behind=$((behind + 1))
@@ -133,13 +172,14 @@ choose_method() { # choose_method keys|mouse
     local l t r b
     read -r l t r b < <(frame_of "$controls")
     xdotool mousemove $((l + 150)) $((b - 15)) click 1
-    sleep 0.7
+    wait_for 5 popup_shown || fail "a click on the Method list did not drop it down"
     if [ "$1" = keys ]; then
         xdotool key Down Return
     else
         xdotool mousemove $((l + 150)) $((b + 30)) sleep 0.3 click 1
     fi
-    sleep 0.7
+    wait_for 5 eval '! popup_shown' || fail "a choice by $1 in the Method list left it down"
+    settle
     [ "$(xdotool getactivewindow)" = "$((main))" ] ||
         fail "after a choice by $1 in the Method list, the main window is not the active one"
 }
@@ -153,9 +193,11 @@ floating_bars() { # the ids of the floating toolbars shown
         case "$(title "$id")" in "Vantrel - Status" | "Vantrel - Method and Zoom" | Options) echo "$id" ;; esac
     done
 }
+main_is() { [ "$(xwininfo -id "$main" | awk '/Width:/ {print $NF}')" = "$1" ]; }
 size_main() { # size_main WIDTH: the main window's inside WIDTH pixels wide, its height kept
     xdotool windowsize "$main" "$1" "$(xwininfo -id "$main" | awk '/Height:/ {print $NF}')"
-    sleep 1.5
+    wait_for 5 main_is "$1" || fail "the main window did not take the width $1"
+    settle
 }
 bars_apart() { # bars_apart WIDTH: after sizing the main window to WIDTH
     local bars a b
@@ -192,7 +234,7 @@ xdotool windowactivate --sync "$main" key F8
 wait_for 5 mapped "$controls" || fail "F8 did not bring back the closed toolbar"
 close_controls
 xdotool windowactivate --sync "$main" key alt+v
-sleep 0.5
+wait_for 5 popup_shown || fail "Alt+V did not open the View menu"
 xdotool key c
 wait_for 5 mapped "$controls" || fail "View > Controls did not bring back the closed toolbar"
 echo "windows reachable on ${screen_width} x ${screen_height}"

@@ -5,6 +5,7 @@
 #include "platform/registry/SettingsRegistry.h"
 #include "shell/MyDialog.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/RunWhileServing.h"
 
 #include <QComboBox>
 #include <QDBusConnection>
@@ -35,23 +36,10 @@ class OpenMethodsTest : public QObject, private MainFrameFixture {
         return path;
     }
 
-    struct RunResult {
-        int exitCode = -1;
-        QByteArray errors; // standard error
-    };
-
     // `vantrel ARGS…` in the files' folder, while this process answers the bus.
-    RunResult RunSecond(const QStringList& arguments) {
-        QProcess second;
-        second.setWorkingDirectory(m_files.path());
-        second.start(QStringLiteral(VANTREL_PROGRAM), arguments);
-        if (!second.waitForStarted())
-            return {};
-        QElapsedTimer timer;
-        timer.start();
-        while (second.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-            QTest::qWait(10);
-        return {second.exitCode(), second.readAllStandardError()};
+    testprogram::ServedRun RunSecond(const QStringList& arguments) {
+        return testprogram::RunWhileServing(QStringLiteral(VANTREL_PROGRAM), arguments,
+                                            m_files.path());
     }
 
     bool HoldsBusName() const {
@@ -129,7 +117,8 @@ private slots:
         junk.write("no header here\n");
         junk.close();
         QDir().mkpath(m_files.filePath(QStringLiteral("folder.zelq")));
-        const RunResult run = RunSecond({"missing.zelq", "folder.zelq", "junk.zelq", "good.zelq"});
+        const testprogram::ServedRun run =
+            RunSecond({"missing.zelq", "folder.zelq", "junk.zelq", "good.zelq"});
         QCOMPARE(run.exitCode, 1);
         for (const char* expected : {"missing.zelq: no such file", "folder.zelq: is a folder",
                                      "junk.zelq: has no method name"}) {
@@ -191,7 +180,7 @@ private slots:
         QStringList names;
         for (int k = 0; k < 2000; ++k)
             names << QStringLiteral("many%1.zelq").arg(k);
-        const RunResult run = RunSecond(names);
+        const testprogram::ServedRun run = RunSecond(names);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains("1,000 of 2,000 files opened; 1,000 were left out"),
                  run.errors.constData());
