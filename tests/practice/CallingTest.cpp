@@ -1,7 +1,7 @@
 #include "practice/Calling.h"
 #include "practice/Engine.h"
 #include "tests/practice/PracticeFixture.h"
-#include "touch/TouchFile.h"
+#include "tests/touch/RungFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,7 @@ TEST(PracticeCalling, aKeyboardCallIsSaidAWholePullBeforeItsLeadEnd) {
 
 // A touch's own words follow its rows from Go; words pressed now are said in order with them.
 TEST(PracticeCalling, aTouchsWordsFollowItsRowsFromGo) {
-    std::string error;
-    const std::optional<touch::Touch> touch =
-        touch::ReadTouch("6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n", "t.touch",
-                         touch::testing::LibraryImporter(), error);
-    ASSERT_TRUE(touch) << error;
-    touch::TextError at;
-    const std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, at);
+    const std::optional<touch::RungTouch> rung = touch::testing::Rung(testing::kBobMinor120);
     ASSERT_TRUE(rung);
     CCalling calling;
     calling.TouchFrom(*rung, 4);

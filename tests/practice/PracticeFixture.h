@@ -13,6 +13,10 @@ namespace practice::testing {
 
 inline constexpr double kBlowMs = 100; // round numbers: a gap of one is 100 ms more
 
+// The 120 of Plain Bob Minor with bobs at the 1st, 5th, 6th and 10th lead ends.
+inline constexpr const char* kBobMinor120 =
+    "6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n";
+
 inline touch::MethodCalls PlainBobMinor() {
     std::string error;
     return *touch::testing::LibraryImporter()("Plain Bob Minor", 6, error);

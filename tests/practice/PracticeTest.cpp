@@ -1,7 +1,7 @@
 #include "practice/Engine.h"
 #include "practice/Report.h"
 #include "tests/practice/PracticeFixture.h"
-#include "touch/TouchFile.h"
+#include "tests/touch/RungFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -219,13 +219,7 @@ TEST(PracticeEngine, aBobFromTheKeyboardTakesEffectAtTheNextLeadEnd) {
 // A touch rings its own rows and calls from Go, and stands at the handstroke after it comes
 // round; keyboard calls are not its to take.
 TEST(PracticeEngine, aTouchRingsItsCallsAndStandsWhenRound) {
-    std::string error;
-    const std::optional<touch::Touch> touch =
-        touch::ReadTouch("6 bells\nimport \"Plain Bob Minor\"\nprove 2(b, 3p, b)\n", "t.touch",
-                         touch::testing::LibraryImporter(), error);
-    ASSERT_TRUE(touch) << error;
-    touch::TextError at;
-    std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, at);
+    std::optional<touch::RungTouch> rung = touch::testing::Rung(testing::kBobMinor120);
     ASSERT_TRUE(rung);
     practice::Setup setup = MinorSetup({5});
     setup.method.reset();

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 class PracticeWindowTest : public QObject {
     Q_OBJECT
@@ -53,6 +54,26 @@ private:
                 WaitFor([&] { return session.NowMs() >= *due + lateMs || session.Finished(); }));
             QTest::keyClick(&window, Qt::Key_J);
         }
+    }
+
+    // The 2nd of Plain Bob Minor, silent and keeping no files, in a window of 640 × 520 shown;
+    // nothing when the method cannot be had.
+    static std::unique_ptr<CPracticeWindow> OpenPlainBobMinor() {
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "Plain Bob";
+        request.stage = 6;
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        if (!setup)
+            return nullptr;
+        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
+        auto window = std::make_unique<CPracticeWindow>(session, nullptr, false);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(640, 520);
+        window->show();
+        return window;
     }
 
 private slots:
@@ -144,19 +165,10 @@ private slots:
     // blow's mark sits on its row on the ringer's band, right of the cell's middle when late
     // and left when early, in the colour of its size.
     void marksSitBesideTheRingersBand() {
-        PracticeRequest request;
-        request.bells = {1};
-        request.method = "Plain Bob";
-        request.stage = 6;
-        QString title;
-        std::string error;
-        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
-        QVERIFY2(setup, error.c_str());
-        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
-        CPracticeWindow window(session, nullptr, false);
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(640, 520);
-        window.show();
+        const std::unique_ptr<CPracticeWindow> opened = OpenPlainBobMinor();
+        QVERIFY(opened);
+        CPracticeWindow& window = *opened;
+        CPracticeSession* session = &window.Session();
         auto* view = window.findChild<CPracticeView*>(QStringLiteral("practiceView"));
         QVERIFY(view);
         QCOMPARE(view->BandColours().size(), std::size_t{6});
@@ -195,18 +207,10 @@ private slots:
     // Space holds everything, the ringing's clock too: no bell moves and no key strikes while
     // paused, and the ringing goes on from the moment it stood, its blows scored as before.
     void spacePausesTheRingingAndItsClock() {
-        PracticeRequest request;
-        request.bells = {1};
-        request.method = "Plain Bob";
-        request.stage = 6;
-        QString title;
-        std::string error;
-        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
-        QVERIFY2(setup, error.c_str());
-        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
-        CPracticeWindow window(session, nullptr, false);
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.show();
+        const std::unique_ptr<CPracticeWindow> opened = OpenPlainBobMinor();
+        QVERIFY(opened);
+        CPracticeWindow& window = *opened;
+        CPracticeSession* session = &window.Session();
         Strike(window, 2, 0);
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(session->Paused());
@@ -239,19 +243,10 @@ private slots:
                         platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
             config.Entry("Peal Speed").SetText("180");
         }
-        PracticeRequest request;
-        request.bells = {1};
-        request.method = "Plain Bob";
-        request.stage = 6;
-        QString title;
-        std::string error;
-        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
-        QVERIFY2(setup, error.c_str());
-        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
-        CPracticeWindow window(session, nullptr, false);
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(640, 520);
-        window.show();
+        const std::unique_ptr<CPracticeWindow> opened = OpenPlainBobMinor();
+        QVERIFY(opened);
+        CPracticeWindow& window = *opened;
+        CPracticeSession* session = &window.Session();
         const double errors[] = {12, -25, 38, 8, -62, 17, 5,   -14, 71, 22, -9, 30, -41, 3,
                                  15, -18, 55, 9, -6,  26, 140, -33, 11, 19, -4, 44, 7,   -27};
         int k = 0;
