@@ -57,8 +57,9 @@ wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
 # Where every window stands, in which order, and which one is active (two quick calls: this
 # is asked several times a second).
 layout() {
-    xprop -root _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING
-    xwininfo -root -tree
+    xprop -root _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING 2>/dev/null || echo "changing"
+    # A window that goes while the tree is read fails the reading: things are still moving.
+    xwininfo -root -tree 2>/dev/null || echo "changing $(microseconds)"
 }
 microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; } # since the epoch
 # settle: until the window manager and the program are done moving things: the windows' frames,
