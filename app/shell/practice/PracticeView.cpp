@@ -77,16 +77,23 @@ CPracticeView::Frame CPracticeView::Layout() const {
 }
 
 QRectF CPracticeView::Cell(std::int64_t row, int place) const {
-    const Frame frame = Layout();
+    return CellIn(Layout(), row, place);
+}
+
+QPointF CPracticeView::MarkCentre(const practice::Blow& blow) const {
+    return MarkIn(Layout(), blow);
+}
+
+QRectF CPracticeView::CellIn(const Frame& frame, std::int64_t row, int place) {
     return QRectF(frame.braid.left() + place * frame.column,
                   frame.braid.top() + static_cast<double>(row - frame.first) * frame.rowHeight,
                   frame.column, frame.rowHeight);
 }
 
-QPointF CPracticeView::MarkCentre(const practice::Blow& blow) const {
+QPointF CPracticeView::MarkIn(const Frame& frame, const practice::Blow& blow) const {
     const double blowMs = m_session.Engine().Settings().blowMs;
     const double offset = blow.Missed() ? 0 : std::clamp(blow.ErrorMs() / blowMs, -1.0, 1.0);
-    return Cell(blow.row, blow.place).center() + QPointF(offset * Layout().column, 0);
+    return CellIn(frame, blow.row, blow.place).center() + QPointF(offset * frame.column, 0);
 }
 
 void CPracticeView::paintEvent(QPaintEvent*) {
@@ -108,6 +115,7 @@ void CPracticeView::paintEvent(QPaintEvent*) {
     QFont numbers = font();
     numbers.setPixelSize(std::max(8, static_cast<int>(std::min(column, rowHeight) * 0.55)));
     const bool numbered = column >= 14 && rowHeight >= 12;
+    painter.setFont(numbers);
     for (std::int64_t row = first; row <= last; ++row) {
         const touch::Row& bells = rows.RowAt(row);
         const std::string symbols = touch::RowText(bells);
@@ -116,12 +124,11 @@ void CPracticeView::paintEvent(QPaintEvent*) {
             const std::uint32_t colour = bell < static_cast<int>(m_colours.size())
                                              ? m_colours[static_cast<std::size_t>(bell)]
                                              : 0;
-            const QRectF cell = Cell(row, place);
+            const QRectF cell = CellIn(frame, row, place);
             // A little over, so no seam shows between cells at fractional sizes.
             painter.fillRect(cell.adjusted(0, 0, 0.5, 0.5), BandColour(colour));
             if (!numbered || place >= static_cast<int>(symbols.size()))
                 continue;
-            painter.setFont(numbers);
             painter.setPen(braid::WhiteInkOn(colour) ? Qt::white : Qt::black);
             painter.drawText(cell, Qt::AlignCenter, QString(QChar::fromLatin1(symbols[place])));
         }
@@ -144,8 +151,8 @@ void CPracticeView::paintEvent(QPaintEvent*) {
     for (const practice::Blow& blow : blows) {
         if (blow.row < first || blow.row > last)
             continue;
-        const QPointF centre = MarkCentre(blow);
-        const double cx = Cell(blow.row, blow.place).center().x(), cy = centre.y();
+        const QPointF centre = MarkIn(frame, blow);
+        const double cx = CellIn(frame, blow.row, blow.place).center().x(), cy = centre.y();
         const double radius = std::clamp(rowHeight * 0.32, 3.0, 7.0);
         if (blow.Missed()) {
             painter.setPen(QPen(Qt::white, 4));

@@ -46,6 +46,9 @@ private:
         std::int64_t first = 1, last = 0; // the rows shown
     };
     Frame Layout() const;
+    // As Cell and MarkCentre, in a layout already worked out: the painting works it out once.
+    static QRectF CellIn(const Frame& frame, std::int64_t row, int place);
+    QPointF MarkIn(const Frame& frame, const practice::Blow& blow) const;
 
     const CPracticeSession& m_session;
     std::vector<std::uint32_t> m_colours;
