@@ -231,6 +231,31 @@ private slots:
         QVERIFY(std::abs(session->Engine().Blows().back().ErrorMs() - 10) < 30);
     }
 
+    // A practice in which nothing was struck keeps no history line: its SD of 0 would plot as
+    // perfect striking.
+    void nothingStruckKeepsNoHistory() {
+        const QString history = m_home.path() + "/data/Qerano/Vantrel/practice-history.csv";
+        const qsizetype before = Lines(history).size();
+        PracticeRequest request;
+        request.bells = {1};
+        request.stage = 6;
+        request.keepGoing = true;
+        QString title;
+        std::string error;
+        std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
+        QVERIFY2(setup, error.c_str());
+        auto* session =
+            new CPracticeSession(std::move(*setup), title, "", practiceui::HistoryPath(), false);
+        CPracticeWindow window(session, nullptr, false);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QVERIFY(WaitFor([&] { return session->Engine().Blows().size() >= 2; }));
+        QTest::keyClick(&window, Qt::Key_T);
+        QVERIFY(WaitFor([&] { return session->Finished(); }));
+        QVERIFY(session->Engine().Blows().size() >= 2);
+        QCOMPARE(Lines(history).size(), before);
+    }
+
     // The guide's pictures, when VANTREL_PRACTICE_SHOTS names a folder: a ringer a little off
     // the beat either way, at the peal speed's usual pace, then the report.
     void guidePictures() {

@@ -229,7 +229,8 @@ void CPracticeSession::Finish() {
     if (!m_report.empty() && !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
         m_reportError = QStringLiteral("The report was not written to %1: %2")
                             .arg(QString::fromStdString(m_report), QString::fromStdString(error));
-    if (!m_historyPath.empty() && score.all.blows > 0) {
+    // A practice with no blow struck has no SD to plot: kept, it would read as perfect striking.
+    if (!m_historyPath.empty() && score.all.blows > score.all.missed) {
         const practice::HistoryEntry entry =
             practice::MakeHistoryEntry(m_title.toStdString(), m_engine->Settings().stage,
                                        m_engine->Settings().bells, score.all);
