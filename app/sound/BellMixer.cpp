@@ -9,7 +9,7 @@ namespace sound {
 void CBellMixer::Restart(const StrikeTiming& timing) {
     m_timing = timing;
     m_nRowsPushed = 0;
-    m_nNextRow = 0;
+    m_nNextRow = kFirstRow; // the pulls of rounds before row 0, struck as row 0 is
     m_nNextPlace = 0;
     m_nPosition = 0;
     m_nBlows = 0;
@@ -22,7 +22,8 @@ void CBellMixer::Restart(const StrikeTiming& timing) {
 }
 
 bool CBellMixer::PushRow(const int* bells, int count) {
-    if (m_nRowsPushed - m_nNextRow >= kRowCapacity)
+    // Row 0's place is kept while the rounds before it, rung as it is, are still to come.
+    if (m_nRowsPushed - std::max<std::int64_t>(m_nNextRow, 0) >= kRowCapacity)
         return false;
     Row& row = m_rows[static_cast<std::size_t>(m_nRowsPushed % kRowCapacity)];
     row.count = 0;
@@ -106,7 +107,7 @@ int CBellMixer::Sounding() const {
 }
 
 std::int64_t CBellMixer::NextStrike() const {
-    if (m_nNextRow >= m_nRowsPushed)
+    if (std::max<std::int64_t>(m_nNextRow, 0) >= m_nRowsPushed)
         return -1;
     return StrikeSample(m_timing, m_nNextRow, m_nNextPlace);
 }
@@ -134,10 +135,15 @@ int CBellMixer::EarliestLoose() const {
     return first;
 }
 
+const CBellMixer::Row& CBellMixer::Kept(std::int64_t row) const {
+    // Rows before row 0 are the rounds leading up to it, rung as row 0 is.
+    return m_rows[static_cast<std::size_t>(std::max<std::int64_t>(row, 0) % kRowCapacity)];
+}
+
 void CBellMixer::Strike(std::int64_t now) {
     if (m_nNextPlace == 0 && m_nWaiting > 0)
         BeginWords(m_nNextRow, now);
-    const Row& row = m_rows[static_cast<std::size_t>(m_nNextRow % kRowCapacity)];
+    const Row& row = Kept(m_nNextRow);
     if (m_nNextPlace < row.count)
         Sound(row.bells[static_cast<std::size_t>(m_nNextPlace)]);
     // Rows of fewer bells than the stage (never from a whole method) still keep the stage's time.

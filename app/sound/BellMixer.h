@@ -10,6 +10,10 @@
 //   mixer.PushRow(rounds, 6);        // row 0
 //   mixer.Render(block, 512);        // mono samples, within ±CPeakLimiter::kCeiling
 //
+// Row 0 is the rounds before the first change. The mixer rings it the pulls of rounds before
+// it too (rows kFirstRow to -1, as StrikeTiming places them), so row 1, the first change
+// pushed, is struck at handstroke.
+//
 // A row that has not come by the time its first blow is due is struck as soon as it comes,
 // late; the rows after it keep their own times.
 //
@@ -46,8 +50,9 @@ public:
     // Back to the start: no rows, sample 0, every bell silenced, the new timing.
     void Restart(const StrikeTiming& timing);
 
-    // Row `RowsPushed()` in position order: `count` bells numbered from 0 (the treble). Bells
-    // past the 33rd are not struck. False, and nothing kept, when kRowCapacity rows wait.
+    // Row `RowsPushed()` in position order: `count` bells numbered from 0 (the treble); row 0
+    // is rounds. Bells past the 33rd are not struck. False, and nothing kept, when kRowCapacity
+    // rows wait.
     bool PushRow(const int* bells, int count);
 
     // The next `frames` samples, written (not added) to `out`: the ringing bells mixed and
@@ -101,6 +106,7 @@ private:
         std::int64_t from = 0; // the mixer's sample of its first
     };
 
+    const Row& Kept(std::int64_t row) const; // what row `row` strikes, from row 0 back
     std::int64_t NextStrike() const; // sample of the next blow, or -1 while its row is missing
     void Strike(std::int64_t now);   // the next blow, at sample `now`
     void Sound(int bell);            // `bell` struck now

@@ -9,11 +9,30 @@ namespace sound {
 
 namespace {
 
+// Rows struck from the first, kFirstRow, to `row`: a pull is rows 2k and 2k + 1 of this count.
+std::int64_t Struck(std::int64_t row) {
+    return row - kFirstRow;
+}
+
 // The blow slot (in blow intervals from the start) of a place in a row: the lead-in, the rows
-// before it, and one gap before every handstroke row up to and including its own pair.
+// before it, and one gap before every handstroke row up to and including its own pull.
 double Slot(const StrikeTiming& timing, std::int64_t row, int place) {
-    return kLeadInBlows + static_cast<double>(row) * timing.stage + place +
-           timing.gap * static_cast<double>(row / 2 + 1);
+    const std::int64_t struck = Struck(row);
+    return kLeadInBlows + static_cast<double>(struck) * timing.stage + place +
+           timing.gap * static_cast<double>(struck / 2 + 1);
+}
+
+// Rows struck (from kFirstRow) once `sample` samples have played, as ChangesAt counts them.
+double RowsStruckAt(const StrikeTiming& timing, double sample) {
+    const double slot = sample / timing.blowSamples - kLeadInBlows;
+    const double pullLength = 2.0 * timing.stage + timing.gap; // a handstroke and a backstroke
+    if (slot < timing.gap)
+        return 0;
+    const double pull = std::floor((slot - timing.gap) / pullLength);
+    const double into = slot - timing.gap - pull * pullLength; // from the handstroke's first blow
+    if (into < timing.stage)
+        return 2 * pull + into / timing.stage;
+    return 2 * pull + 1 + (into - timing.stage) / (timing.stage + timing.gap);
 }
 
 } // namespace
@@ -44,15 +63,7 @@ std::int64_t StrikeSample(const StrikeTiming& timing, std::int64_t row, int plac
 }
 
 double ChangesAt(const StrikeTiming& timing, double sample) {
-    const double slot = sample / timing.blowSamples - kLeadInBlows;
-    const double pairLength = 2.0 * timing.stage + timing.gap; // a handstroke and a backstroke
-    if (slot < timing.gap)
-        return 0;
-    const double pair = std::floor((slot - timing.gap) / pairLength);
-    const double into = slot - timing.gap - pair * pairLength; // from the handstroke's first blow
-    if (into < timing.stage)
-        return 2 * pair + into / timing.stage;
-    return 2 * pair + 1 + (into - timing.stage) / (timing.stage + timing.gap);
+    return std::max(RowsStruckAt(timing, sample) - static_cast<double>(Struck(0)), 0.0);
 }
 
 double ChangesPerSecond(const StrikeTiming& timing) {

@@ -2,6 +2,8 @@
 
 #include "touch/Ring.h"
 
+#include "common/Strokes.h"
+
 #include <algorithm>
 
 namespace touch {
@@ -40,10 +42,8 @@ const CallMark* RungTouch::NextCallAfter(std::int64_t index) const {
 }
 
 std::int64_t CalledAt(std::int64_t firstRow) {
-    std::int64_t row = firstRow - 2;
-    if (row % 2 == 0)
-        --row; // back to the handstroke
-    return std::max<std::int64_t>(row, 0);
+    // The pull before the one that holds the call's first row opens at this handstroke.
+    return std::max<std::int64_t>(strokes::PullStart(firstRow - 2), 0);
 }
 
 std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error) {

@@ -45,7 +45,8 @@ struct RungTouch {
 };
 
 // The handstroke a whole pull before `firstRow`: conductors call at a handstroke, so that a
-// whole handstroke and backstroke pass before the call takes effect.
+// whole handstroke and backstroke pass before the call takes effect. Odd rows are handstrokes
+// (common/Strokes.h): CalledAt(12) → 9, as rows 9 and 10 pass before the pull of rows 11, 12.
 std::int64_t CalledAt(std::int64_t firstRow);
 
 // Rings `touch` and proves it, keeping every row. Nothing, with the reason and its place in

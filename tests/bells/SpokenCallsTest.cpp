@@ -229,8 +229,8 @@ TEST(SpokenCalls, aPlainCourseIsWrittenAsBeforeTheVoice) {
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string bytes = Bytes(plain);
     std::filesystem::remove(plain);
-    EXPECT_EQ(bytes.size(), 11808182u);
-    EXPECT_EQ(Digest(bytes), 11305463397874723540u);
+    EXPECT_EQ(bytes.size(), 12360644u);
+    EXPECT_EQ(Digest(bytes), 13867937592134492765u);
 }
 
 } // namespace

@@ -86,20 +86,24 @@ TEST_P(StrikeTimes, blowFallsOnItsSlot) {
 }
 
 // Blow interval minutes × 60 / (5,040 × (n + g/2)) s: 180 min on 8, gap 1 → 10800 / (5040 ×
-// 8.5) = 0.252101 s; gap 0 → 0.267857 s; on 12 → 0.171429 s; on 6 → 0.329670 s.
+// 8.5) = 0.252101 s; gap 0 → 0.267857 s; on 12 → 0.171429 s; on 6 → 0.329670 s. Rows -3 to 0
+// are the two pulls of rounds; row 1, the first change, is a handstroke.
 INSTANTIATE_TEST_SUITE_P(
     Schedule, StrikeTimes,
     testing::ValuesIn(std::vector<TimingCase>{
-        {180, 1, 8, 0, 0, 2 * 0.252101},    // the lead-in and a gap of silence before rounds
-        {180, 1, 8, 0, 7, 9 * 0.252101},    // the tenor's blow in rounds
-        {180, 1, 8, 1, 0, 10 * 0.252101},   // backstroke: straight on, no gap
-        {180, 1, 8, 2, 0, 19 * 0.252101},   // handstroke: a gap before it
-        {180, 1, 12, 2, 0, 27 * 0.171429},  // on twelve the blows come closer
-        {180, 0, 8, 0, 0, 1 * 0.267857},    // no gap: only the lead-in before rounds
-        {180, 0, 8, 2, 0, 17 * 0.267857},   // and then one even stream of blows
-        {180, 2, 6, 3, 1, 24 * 0.306122},   // gap 2 on six → 10800 / (5040 × 7); 1 + 18 + 1 + 4
-        {180, 0.5, 6, 2, 0, 14 * 0.342857}, // half a blow: 1 + 12 + 2 × 0.5; 10800 / (5040 × 6.25)
-        {180, 1, 40, 1, 0, 35 * 0.0639659}, // struck as 33: 10800 / (5040 × 33.5)
+        {180, 1, 8, -3, 0, 2 * 0.252101},   // the lead-in and a gap of silence before rounds
+        {180, 1, 8, -3, 7, 9 * 0.252101},   // the tenor's blow in rounds
+        {180, 1, 8, -2, 0, 10 * 0.252101},  // backstroke: straight on, no gap
+        {180, 1, 8, -1, 0, 19 * 0.252101},  // handstroke: a gap before it
+        {180, 1, 8, 0, 0, 27 * 0.252101},   // rounds at backstroke before the changes
+        {180, 1, 8, 1, 0, 36 * 0.252101},   // the first change, at handstroke: 27 + 8 + 1
+        {180, 1, 8, 2, 0, 44 * 0.252101},   // row 2, backstroke: no gap
+        {180, 1, 12, -1, 0, 27 * 0.171429}, // on twelve the blows come closer
+        {180, 0, 8, -3, 0, 1 * 0.267857},   // no gap: only the lead-in before rounds
+        {180, 0, 8, -1, 0, 17 * 0.267857},  // and then one even stream of blows
+        {180, 2, 6, 0, 1, 24 * 0.306122},   // gap 2 on six → 10800 / (5040 × 7); 1 + 18 + 1 + 4
+        {180, 0.5, 6, -1, 0, 14 * 0.342857}, // half a blow: 1 + 12 + 2 × 0.5; 10800 / (5040 × 6.25)
+        {180, 1, 40, -2, 0, 35 * 0.0639659}, // struck as 33: 10800 / (5040 × 33.5)
     }));
 
 // The interval for the stage rung, in ms, against the ringers' figures worked by hand.
@@ -140,10 +144,13 @@ TEST(StrikeTiming, changesReachEachRowAtItsFirstBlowAndMoveEvenlyBetween) {
     for (const double gap : {0.0, 0.3, 1.0, 1.5, 2.0}) {
         const StrikeTiming timing = MakeStrikeTiming(180, gap, 6);
         EXPECT_EQ(ChangesAt(timing, 0), 0);
+        // The braid stands in rounds while the pulls of rounds before row 0 ring.
+        EXPECT_EQ(ChangesAt(timing, double(StrikeSample(timing, 0, 0)) - 1), 0);
         double before = -1;
         for (std::int64_t row = 0; row < 20; ++row) {
+            const std::int64_t struck = row - kFirstRow;
             const double at =
-                timing.blowSamples * (kLeadInBlows + row * 6.0 + gap * double(row / 2 + 1));
+                timing.blowSamples * (kLeadInBlows + struck * 6.0 + gap * double(struck / 2 + 1));
             EXPECT_NEAR(ChangesAt(timing, at), row, 1e-9) << "gap " << gap << " row " << row;
             EXPECT_GT(ChangesAt(timing, at + 1), ChangesAt(timing, at));
             EXPECT_GT(ChangesAt(timing, at), before);
@@ -172,11 +179,12 @@ TEST(BellMixer, firstStrikeStartsOnItsExactSampleWhateverTheBlockSize) {
         mixer.PushRow(rounds, 4);
         mixer.PushRow(rounds, 4);
         const std::vector<float> out = RenderAll(mixer, StrikeSample(timing, 2, 0), block);
-        const std::int64_t first = StrikeSample(timing, 0, 0);
+        const std::int64_t first = StrikeSample(timing, kFirstRow, 0);
         for (std::int64_t i = 0; i < first; ++i)
             ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << "block " << block;
         EXPECT_NE(out[static_cast<std::size_t>(first)], 0.0f) << "block " << block;
-        EXPECT_EQ(mixer.BlowsStruck(), 8);
+        // The pulls of rounds before row 0, row 0 and row 1: the rows before 0 rung as row 0.
+        EXPECT_EQ(mixer.BlowsStruck(), 4 * (2 - kFirstRow));
         if (reference.empty())
             reference = out;
         EXPECT_EQ(out, reference) << "block " << block; // the same samples in any blocks
@@ -239,10 +247,10 @@ TEST(BellMixer, rowsKeepTheirPlaceInTheScheduleAndTheQueueHasALimit) {
     const int row[] = {1, 0, 40}; // a bell past the 33rd is never struck
     std::vector<float> block(static_cast<std::size_t>(StrikeSample(timing, 1, 0)));
     mixer.Render(block.data(), static_cast<int>(block.size())); // row 0 missing when due
-    EXPECT_EQ(mixer.BlowsStruck(), 0);
-    mixer.PushRow(row, 3); // late: struck at once, both blows
+    EXPECT_EQ(mixer.BlowsStruck(), 0); // and the rounds before it, which are rung as it is
+    mixer.PushRow(row, 3); // late: struck at once, both blows of it and of the rounds before
     mixer.Render(block.data(), 1);
-    EXPECT_EQ(mixer.BlowsStruck(), 2);
+    EXPECT_EQ(mixer.BlowsStruck(), 2 * (1 - kFirstRow));
     for (int i = 0; i < CBellMixer::kRowCapacity; ++i)
         ASSERT_TRUE(mixer.PushRow(row, 3)) << i;
     EXPECT_FALSE(mixer.PushRow(row, 3));
@@ -261,13 +269,14 @@ TEST(BellMixer, skippingPassesBlowsOverAndTheNextStillFallsOnItsSample) {
     for (int i = 0; i < CBellMixer::kRowCapacity; ++i)
         ASSERT_TRUE(mixer.PushRow(rounds, 4));
     std::vector<float> block(static_cast<std::size_t>(StrikeSample(timing, 1, 0)));
-    mixer.Render(block.data(), static_cast<int>(block.size())); // row 0 rings
+    mixer.Render(block.data(), static_cast<int>(block.size())); // the rounds to row 0 ring
     ASSERT_GT(mixer.Sounding(), 0);
     const std::int64_t skipTo = StrikeSample(timing, 200, 2) + 1; // just after a blow
     mixer.SkipTo(skipTo);
     EXPECT_EQ(mixer.Position(), skipTo);
     EXPECT_EQ(mixer.Sounding(), 0);
-    EXPECT_EQ(mixer.BlowsStruck(), 4);
+    const int struck = 4 * (1 - kFirstRow);
+    EXPECT_EQ(mixer.BlowsStruck(), struck);
     EXPECT_TRUE(mixer.PushRow(rounds, 4)); // the rows passed over have left the queue
     mixer.SkipTo(skipTo - 100);            // never back
     EXPECT_EQ(mixer.Position(), skipTo);
@@ -277,7 +286,7 @@ TEST(BellMixer, skippingPassesBlowsOverAndTheNextStillFallsOnItsSample) {
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         ASSERT_EQ(out[i], 0.0f) << i; // silence until the next blow...
     EXPECT_NE(out.back(), 0.0f);      // ...which sounds on its own sample
-    EXPECT_EQ(mixer.BlowsStruck(), 5);
+    EXPECT_EQ(mixer.BlowsStruck(), struck + 1);
 }
 
 TEST(BellMixer, volumeScalesTheStrikesAndNothingClipsAlone) {
@@ -564,8 +573,10 @@ TEST(StrikePacing, clockSteppingBackHoldsStillAndRowsAreNeededAhead) {
     pacing.Restart(timing, 10);
     EXPECT_EQ(pacing.Frame(StrikeSample(timing, 3, 0)), 30);
     EXPECT_EQ(pacing.Frame(StrikeSample(timing, 2, 0)), 0);
-    // Row 3 is a backstroke: 8 blows and the gap (9 slots) before row 4; 4 of them gone.
-    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 3, 4)), 4); // 10 × 4 / 9 rows, whole ones
+    // Row 3 is a handstroke: its 8 blows, and no gap, before row 4; 4 of them gone.
+    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 3, 4)), 5); // 10 × 4 / 8 rows
+    // Row 4 is a backstroke: 8 blows and the gap (9 slots) before row 5; 4 of them gone.
+    EXPECT_EQ(pacing.Frame(StrikeSample(timing, 4, 4)), 5 + 4); // 10 × 4 / 9, whole rows
     // The row whose blow falls a second from now, and the one after it, are already needed.
     const std::int64_t heard = StrikeSample(timing, 5, 0);
     const std::int64_t soon = heard + kSampleRate;
