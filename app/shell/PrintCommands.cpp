@@ -6,6 +6,9 @@
 #include "notation/catalogue/BundledMethods.h"
 #include "shell/CommandIds.h"
 #include "shell/ExportDiagramDlg.h"
+#include "shell/config/BraidSize.h"
+#include "shell/config/ConfigKeys.h"
+#include "shell/config/Registry.h"
 #include "touch/CallTable.h"
 
 #include <QAction>
@@ -66,11 +69,28 @@ void CPrintCommands::SetupMenus() {
 
 std::optional<diagrams::DiagramSource> CPrintCommands::Source(std::string& error) const {
     const CBraid& braid = m_view.m_braid;
-    const CPlaceNotation& notation = braid.Notation();
-    const int stage = notation.m_nStage;
+    if (braid.MethodName() == "None") {
+        error = "Choose a method in the method list to print its diagram.";
+        return std::nullopt;
+    }
+    // The window's own stage when a diagram can show it; else the Bells box's (8 at Fit), as
+    // a window as wide as the screen rings more bells than a page holds.
+    const CPlaceNotation* notation = &braid.Notation();
+    CPlaceNotation atPrintStage;
+    m_strStageNote.clear();
+    if (braid.Touch() == nullptr && notation->m_nStage > touch::kMaxStage) {
+        atPrintStage.m_nStage = PrintStage();
+        if (atPrintStage.Load(braid.MethodName(), braid.MethodIndex()) == 0) {
+            error = "Choose a stage of 3 to 33 bells in the Bells box to print its diagram.";
+            return std::nullopt;
+        }
+        notation = &atPrintStage;
+        m_strStageNote = StageNoteFor(notation->m_nStage, notation->m_nStage == PrintStage());
+    }
+    const int stage = notation->m_nStage;
     std::vector<touch::Change> lead;
-    if (braid.MethodName() != "None" && stage >= touch::kMinStage && stage <= touch::kMaxStage)
-        lead = touch::FromChangeList(notation.m_changes, stage, error);
+    if (stage >= touch::kMinStage && stage <= touch::kMaxStage)
+        lead = touch::FromChangeList(notation->m_changes, stage, error);
     if (lead.empty()) {
         if (error.empty())
             error = "Choose a method of 3 to 33 bells to print its diagram.";
@@ -79,7 +99,11 @@ std::optional<diagrams::DiagramSource> CPrintCommands::Source(std::string& error
     const touch::CallTable table = touch::ReadCallTable(BundledMethodDir() + "/calls.tsv");
     const touch::MethodCalls calls =
         touch::DeriveCalls(braid.MethodName(), stage, std::move(lead), table);
-    std::optional<diagrams::DiagramSource> source = diagrams::PlainCourseSource(calls, error);
+    // What the window rings: the touch with its calls, or the method's plain course.
+    const braid::TouchOnBraid* touch = braid.Touch();
+    std::optional<diagrams::DiagramSource> source =
+        touch != nullptr ? diagrams::TouchSource(*touch->rung, &calls)
+                         : diagrams::PlainCourseSource(calls, error);
     if (!source)
         return std::nullopt;
     std::vector<int> followed; // the window's follow slots, from 1
@@ -88,6 +112,22 @@ std::optional<diagrams::DiagramSource> CPrintCommands::Source(std::string& error
             followed.push_back(bell + 1);
     diagrams::ApplyOptions(*source, followed, m_options);
     return source;
+}
+
+int CPrintCommands::PrintStage() const {
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
+    const int bells = ReadBells(config);
+    return bells == kFitBells ? kBellsAtFitAndFit : bells;
+}
+
+QString CPrintCommands::StageNoteFor(int stage, bool asTheBellsBox) {
+    return asTheBellsBox ? QStringLiteral("on %1 bells, as the Bells box gives (the window rings "
+                                          "more than a page holds): choose another stage there")
+                               .arg(stage)
+                         : QStringLiteral("on %1 bells, the most the method rings below the "
+                                          "Bells box's stage: choose another stage there")
+                               .arg(stage);
 }
 
 void CPrintCommands::PaintOn(QPrinter& printer) const {
@@ -129,7 +169,9 @@ void CPrintCommands::OnFilePrint() {
     printer.setPageOrientation(m_options.landscape ? QPageLayout::Landscape
                                                    : QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, &m_window);
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    preview.setWindowTitle(m_strStageNote.isEmpty()
+                               ? QStringLiteral("Print Preview")
+                               : QStringLiteral("Print Preview - ") + m_strStageNote);
     preview.resize(QSize(760, 820).boundedTo(m_window.screen()->availableSize()));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* shown) { PaintOn(*shown); });
@@ -156,6 +198,8 @@ void CPrintCommands::OnFileExportDiagram() {
         }
         return diagrams::LayoutDiagram(*source, options);
     });
+    if (!m_strStageNote.isEmpty())
+        dialog.setWindowTitle(QStringLiteral("Export Diagram - ") + m_strStageNote);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_options = dialog.Options();
