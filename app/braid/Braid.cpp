@@ -60,7 +60,8 @@ bool CBraid::Rebuild(int width, int height) {
         m_bTouchTooWide = true;
     }
     HomeTable(m_touch ? m_touch->rung->stage : m_nOffered);
-    if (m_notation.Load(m_strMethod, m_nMethod) == 0) {
+    m_nStageRefused = 0;
+    if (m_notation.Load(m_strMethod, m_nMethod) == 0 && !RingOnLowestStage(width)) {
         m_strMethod = "None";
         m_nMethod = 0;
         config.Entry("Method").SetText(IntText(0));
@@ -68,6 +69,25 @@ bool CBraid::Rebuild(int width, int height) {
     }
     StartFromRounds(&config);
     return true;
+}
+
+// Bells fewer than the method's lowest stage: the method stays, rung on the nearest stage above
+// that it rings and the width shows, and the stage asked for is kept for the caller to say it
+// was refused. A header's alternatives ("4, ~, 2 | 5, ~, 2") each have a lowest stage, so the
+// stages are tried upwards.
+bool CBraid::RingOnLowestStage(int width) {
+    const int asked = m_nOffered;
+    if (m_touch || m_strMethod == "None" || asked >= m_notation.m_zelq.m_nMinStage)
+        return false;
+    const int most = StageToOffer(width, m_bFitZoom ? kFitZoom : m_nZoom, kMostBells);
+    for (int stage = asked + 1; stage <= most; ++stage) {
+        HomeTable(stage);
+        if (m_notation.Load(m_strMethod, m_nMethod) != 0) {
+            m_nStageRefused = asked;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CBraid::RebuildFromFile(const std::string& path, int stage) {

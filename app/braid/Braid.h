@@ -58,9 +58,14 @@ public:
     // of "Zoom" pixels fit, or 8 when both are Fit (the method's header may lower that); at Zoom
     // Fit the bands share the width (FitBandWidth); a braid narrower than the surface is
     // centred. Colours from the current settings, back to rounds.
-    // A failed load selects "None" (index 0), writes "Method" 0, leaves black bands in their
-    // home positions and returns false; showing the error and reloading is the caller's.
+    // A stage below the method's lowest is refused: the method is rung on the nearest stage
+    // above that it rings instead, and StageRefused says so. A failed load selects "None" (index
+    // 0), writes "Method" 0, leaves black bands in their home positions and returns false; showing
+    // the error and reloading is the caller's.
     bool Rebuild(int width, int height);
+    // The stage the last Rebuild was asked for and the method cannot ring (it rings the
+    // nearest above, Bells()); 0 when none was refused.
+    int StageRefused() const { return m_nStageRefused; }
 
     // As Rebuild, keeping the size and zoom, with the method read from the file at `path` for
     // at most `stage` bells instead of from the catalogue. The selected method and "Method" are
@@ -276,9 +281,11 @@ private:
     std::int64_t m_nTouchRow = 0;                       // its row drawn last (TouchRow)
     bool m_bTouchTooWide = false;                       // a rebuild dropped it (TakeTouchTooWide)
     bool TouchFits(int width) const;                    // its stage fits `width` at the zoom
-    void StartTouch();                                  // back to its rounds; counters at 0
-    bool WalkTouch();                                   // its next row into the table
-    void DrawTouchRow(CDrawingSurface& surface) const;  // that row, with the calls' marks
+    bool RingOnLowestStage(int width); // after a load failed below the method's lowest stage
+    int m_nStageRefused = 0;           // StageRefused
+    void StartTouch();                 // back to its rounds; counters at 0
+    bool WalkTouch();                  // its next row into the table
+    void DrawTouchRow(CDrawingSurface& surface) const; // that row, with the calls' marks
     void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // tags and repeat marks
     void DrawRuleIn(CDrawingSurface& surface, std::uint32_t colour) const;
 

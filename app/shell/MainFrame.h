@@ -99,7 +99,8 @@ public:
     // --- Method selection and error display ---
     void SelectMethod(int index); // makes catalogue entry `index` (0: "None") current
     bool ShowLoadError(); // reports the failed load, beeps, falls back to "None"; true if it loaded
-    void RefreshPanes();  // method text, place notation and the notation pane's title
+    void ShowStageRefused(); // Bells below the method's lowest stage: said in the pane and status
+    void RefreshPanes();     // method text, place notation and the notation pane's title
     // Place notation for reading: braces dropped when every braced place is at most 33.
     // "{1}{12}." → "112."; "{1}{36}." stays.
     static std::string FormatForDisplay(std::string text);
@@ -115,8 +116,10 @@ public:
     static std::vector<std::string> CommandLineFiles(int argc, const char* const* argv) {
         return ::CommandLineFiles(argc, argv);
     }
-    void NoteSettingsProblem();  // once: the settings cannot be read or saved
-    void ShowFirstStartMethod(); // the library's first method, after a start that catalogued it
+    void NoteSettingsProblem(); // once: the settings cannot be read or saved
+    // The method and touch last rung, or the library's first method after a start that
+    // catalogued it.
+    void ShowStartMethod();
 
     void WriteStatus(); // stage, lead, row and next-call fields: the row shown, as it is heard
 
@@ -127,6 +130,7 @@ public:
     // Rings touch-list item `index` (0: the plain course). The touch is rung and proved once
     // and its rows kept; a touch wider than the window is reported in the error pane.
     void SelectTouch(int index);
+    void ShowTouchByPath(const std::string& path); // from the Touch list, when it lists it
     // Catalogues the touch file at `path` and, given alone, selects it with its method.
     std::string OpenTouchFile(const std::string& path, bool select);
     QComboBox& TouchList() { return *m_bars.m_pTouchList; }

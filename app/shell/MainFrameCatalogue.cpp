@@ -6,6 +6,7 @@
 #include "shell/MethodList.h"
 #include "shell/MyDialog.h"
 #include "shell/config/Defaults.h"
+#include "shell/config/SettingText.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -28,13 +29,18 @@ void CMainFrame::FillMethodList() {
     FillTouchList();
 }
 
-// The "Method" default: the library's first method rings from the first start on.
-void CMainFrame::ShowFirstStartMethod() {
-    if (!m_bBundledAdded || m_bars.m_pMethodList->count() <= kFirstStartMethod) {
+// The window comes back with what it last rang: the method kept as "Method" and the touch kept
+// as "Touch". A first start rings the library's first method. "None" stays only when the entry
+// kept is gone (the list, cleaned as it was filled, no longer reaches it).
+void CMainFrame::ShowStartMethod() {
+    const int item = m_bBundledAdded ? kFirstStartMethod : m_config.Entry(kLastMethod).AsInt();
+    if (item <= 0 || item >= m_bars.m_pMethodList->count())
         return;
-    }
-    m_bars.m_pMethodList->setCurrentIndex(kFirstStartMethod);
-    SelectMethod(kFirstStartMethod);
+    const std::string touch = m_config.Entry(kLastTouch).Text();
+    m_bars.m_pMethodList->setCurrentIndex(item);
+    SelectMethod(item);
+    if (!touch.empty())
+        ShowTouchByPath(touch);
 }
 
 void CMainFrame::ShowMethodList() {

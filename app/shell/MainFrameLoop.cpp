@@ -53,7 +53,9 @@ bool CMainFrame::AnimateOnce() {
 void CMainFrame::PollToolBars() {
     if (m_bars.PollZoom()) {
         CBraid& braid = m_wndView->m_braid;
-        braid.Rebuild(braid.Width(), braid.Height());
+        if (!braid.Rebuild(braid.Width(), braid.Height()))
+            ShowLoadError();
+        ShowStageRefused();
         CheckTouchFits();
         FillTouchList(); // a new zoom shows more bells or fewer
         WriteStatus();

@@ -9,9 +9,12 @@
 #include "shell/MethodList.h"
 #include "shell/MyDialog.h"
 #include "shell/StatusField.h"
+#include "shell/config/Defaults.h"
+#include "shell/config/SettingText.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <cstdlib>
 
@@ -36,8 +39,13 @@ void CMainFrame::SelectMethod(int index) {
     braid.SetMethodIndex(index);
     braid.SetTouch(nullptr); // a new method rings its plain course
     m_strTouchPath.clear();
-    if (!braid.SetMethod(name, braid.Width(), braid.Height()))
+    m_config.Entry(kLastTouch).SetText("");
+    if (braid.SetMethod(name, braid.Width(), braid.Height())) {
+        m_config.Entry(kLastMethod).SetText(IntText(index)); // rung again at the next start
+        ShowStageRefused();
+    } else {
         ShowLoadError();
+    }
     FillTouchList();
     WriteStatus();
     RefreshPanes();
@@ -59,6 +67,20 @@ bool CMainFrame::ShowLoadError() {
         return false;
     RefreshPanes();
     return true;
+}
+
+void CMainFrame::ShowStageRefused() {
+    const CBraid& braid = m_wndView->m_braid;
+    if (braid.StageRefused() == 0)
+        return;
+    const QString why = QStringLiteral("%1 is not rung on %2 bells: it rings on %3, the nearest "
+                                       "stage it is rung on. Choose %3 bells or more, or Fit.")
+                            .arg(QString::fromStdString(braid.MethodName()))
+                            .arg(braid.StageRefused())
+                            .arg(braid.Bells());
+    m_pErrorPane->SetText(why);
+    m_pErrorPane->show();
+    statusBar()->showMessage(why);
 }
 
 void CMainFrame::RefreshPanes() {

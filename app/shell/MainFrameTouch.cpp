@@ -9,6 +9,7 @@
 #include "shell/MyDialog.h"
 #include "shell/StatusField.h"
 #include "shell/TouchStatus.h"
+#include "shell/config/Defaults.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ void CMainFrame::SelectTouch(int index) {
     const QVariant chosen = m_bars.m_pTouchList->itemData(index);
     if (!chosen.isValid()) {
         m_strTouchPath.clear();
+        m_config.Entry(kLastTouch).SetText("");
         if (braid.Touch() != nullptr) {
             braid.SetTouch(nullptr);
             braid.Rebuild(braid.Width(), braid.Height());
@@ -107,11 +109,22 @@ void CMainFrame::SelectTouch(int index) {
     braid.Rebuild(braid.Width(), braid.Height());
     if (!CheckTouchFits())
         return;
+    m_config.Entry(kLastTouch).SetText(entry.path); // rung again at the next start
     // A false touch still rings; the status says so from the start.
     if (!proof.True())
         statusBar()->showMessage(Text(touchstatus::VerdictText(proof)));
     WriteStatus();
     RefreshPanes();
+}
+
+void CMainFrame::ShowTouchByPath(const std::string& path) {
+    const QComboBox& list = *m_bars.m_pTouchList;
+    for (int item = 1; item < list.count(); ++item)
+        if (list.itemData(item, Qt::ToolTipRole).toString() == Text(path)) {
+            m_bars.m_pTouchList->setCurrentIndex(item);
+            SelectTouch(item);
+            return;
+        }
 }
 
 bool CMainFrame::CheckTouchFits() {

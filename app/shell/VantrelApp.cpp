@@ -38,7 +38,7 @@ bool CVantrelApp::InitInstance() {
     m_pMainFrame->View().setFocus();
     if (m_pMainFrame->View().m_braid.Notation().Load("None", 0))
         m_pMainFrame->RefreshPanes();
-    m_pMainFrame->ShowFirstStartMethod();
+    m_pMainFrame->ShowStartMethod();
     m_pMainFrame->OpenCommandLineFiles(m_commandLineFiles);
     BenchLog::StartIfAsked(*m_pMainFrame);
     if (m_onShown)

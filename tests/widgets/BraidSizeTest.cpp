@@ -3,6 +3,8 @@
 // writes its setting and numbers the bands; the margins take the window's colour.
 #include "shell/config/BraidSize.h"
 #include "shell/CommandIds.h"
+#include "shell/MethodList.h"
+#include "shell/MyDialog.h"
 #include "shell/MyToolBar.h"
 #include "shell/config/ConfigKeys.h"
 #include "tests/support/MainFrameFixture.h"
@@ -13,6 +15,7 @@
 #include <QPalette>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 #include <set>
@@ -26,6 +29,7 @@ private slots:
     void cleanup() { StopFrame(); }
 
     void bellsBoxRingsThatManyAndBackToFit();
+    void bellsBelowTheMethodsLowestStageKeepTheMethod();
     void zoomFitSharesTheViewAndRebuildsOnce();
     void narrowBraidStandsCentredInTheWindowColour();
     void bellNumbersWritesItsSettingAndNumbersTheBands();
@@ -70,6 +74,39 @@ void BraidSizeTest::bellsBoxRingsThatManyAndBackToFit() {
     QCOMPARE(Setting("Bells"), std::string("0"));
     m_frame->IdleStep();
     QCOMPARE(Braid().Bells(), fits);
+}
+
+// Plain Bob is rung from four bells. Bells at 3 (passed through on the way down from 8 to Fit)
+// keeps it, rung on four, and says why; back at 8 it rings on eight. "0" typed is Fit.
+void BraidSizeTest::bellsBelowTheMethodsLowestStageKeepTheMethod() {
+    m_frame->OpenMethodFiles({BundledMethodDir() + "/plain-bob.zelq"});
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    QSpinBox* bells = BellsBox();
+    QVERIFY(bells);
+    bells->setValue(3);
+    m_frame->IdleStep();
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    QCOMPARE(Braid().Bells(), 4);
+    QCOMPARE(m_frame->MethodList().currentText(), QString("Plain Bob"));
+    QVERIFY(m_frame->ErrorPane().isVisible());
+    const QString said = m_frame->statusBar()->currentMessage();
+    QVERIFY2(said.contains("Plain Bob is not rung on 3 bells: it rings on 4"), qPrintable(said));
+
+    bells->setValue(8);
+    m_frame->IdleStep();
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    QCOMPARE(Braid().Bells(), 8);
+
+    bells->selectAll();
+    QTest::keyClicks(bells, "0");
+    QTest::keyClick(bells, Qt::Key_Return);
+    QCOMPARE(bells->text(), QString("Fit"));
+    QCOMPARE(Setting("Bells"), std::string("0"));
+    bells->setValue(6);
+    bells->selectAll();
+    QTest::keyClicks(bells, "fit");
+    QTest::keyClick(bells, Qt::Key_Return);
+    QCOMPARE(bells->value(), bells->minimum());
 }
 
 void BraidSizeTest::zoomFitSharesTheViewAndRebuildsOnce() {

@@ -19,6 +19,7 @@ private slots:
     void startCataloguesTheLibraryOnlyOnTheFirstStart();
     void firstStartRingsTheLibrarysFirstMethod();
     void laterStartLeavesRemovedMethodsOut();
+    void laterStartRingsTheMethodAndTouchLastRung();
 
 private:
     QStringList ListedMethods() const;
@@ -59,16 +60,17 @@ void FirstStartTest::startCataloguesTheLibraryOnlyOnTheFirstStart() {
     QVERIFY(StartFrame(settings.toStdString(), library.toStdString()));
     QCOMPARE(ListedMethods(), listed);
 
-    // Only a start that catalogued the library chooses from it.
-    m_frame->ShowFirstStartMethod();
-    const bool added = listed.size() > 1 && !settings.contains("[Methods]");
-    QCOMPARE(m_frame->MethodList().currentIndex(), added ? 1 : 0);
-    QCOMPARE(Braid().MethodIndex(), added ? 1 : 0);
+    // A first start rings the list's first method, the library's or the user's own; a start
+    // after one that wrote no "Method" rings None.
+    m_frame->ShowStartMethod();
+    const int rung = listed.size() > 1 ? 1 : 0;
+    QCOMPARE(m_frame->MethodList().currentIndex(), rung);
+    QCOMPARE(Braid().MethodIndex(), rung);
 }
 
 void FirstStartTest::firstStartRingsTheLibrarysFirstMethod() {
     QVERIFY(StartFrame("", kLibrary));
-    m_frame->ShowFirstStartMethod();
+    m_frame->ShowStartMethod();
     QCOMPARE(m_frame->MethodList().currentText(), QString("Plain Bob"));
     QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
     QVERIFY(!m_frame->ErrorPane().isVisible());
@@ -93,8 +95,48 @@ void FirstStartTest::laterStartLeavesRemovedMethodsOut() {
     m_frame = std::make_unique<CMainFrame>(kLibrary);
     QVERIFY(m_frame->LoadFrame());
     QCOMPARE(ListedMethods(), QStringList{"None"});
-    m_frame->ShowFirstStartMethod();
+    m_frame->ShowStartMethod();
     QCOMPARE(Braid().MethodIndex(), 0);
+}
+
+// Closed and started again with the settings it wrote, the window rings what it last rang:
+// the method, and the touch when one was ringing; back to a plain course, the plain course.
+void FirstStartTest::laterStartRingsTheMethodAndTouchLastRung() {
+    QVERIFY(StartFrame(""));
+    m_frame->ShowStartMethod();
+    const int grandsire = m_frame->MethodList().findText("Grandsire");
+    const int plainBob = m_frame->MethodList().findText("Plain Bob");
+    QVERIFY(grandsire > 0 && plainBob > 0);
+    m_frame->SelectMethod(grandsire);
+    const auto startAgain = [this] {
+        m_frame.reset();
+        m_frame = std::make_unique<CMainFrame>(BundledMethodDir());
+        QVERIFY(m_frame->LoadFrame());
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_frame->LayoutPanes();
+        m_frame->resize(1000, 600);
+        m_frame->ShowStartMethod();
+    };
+    startAgain();
+    QCOMPARE(m_frame->MethodList().currentText(), QString("Grandsire"));
+    QCOMPARE(Braid().MethodName(), std::string("Grandsire"));
+    QVERIFY(Braid().Touch() == nullptr);
+
+    m_frame->SelectMethod(plainBob);
+    const std::string touch =
+        std::string(VANTREL_SOURCE_DIR) + "/touches/plain-bob-minor-720.touch";
+    m_frame->ShowTouchByPath(touch);
+    QVERIFY(Braid().Touch() != nullptr);
+    startAgain();
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    QVERIFY(Braid().Touch() != nullptr);
+    QCOMPARE(Braid().Touch()->Changes(), 720);
+
+    m_frame->SelectTouch(0);
+    startAgain();
+    QCOMPARE(Braid().MethodName(), std::string("Plain Bob"));
+    QVERIFY(Braid().Touch() == nullptr);
 }
 
 QTEST_MAIN(FirstStartTest)

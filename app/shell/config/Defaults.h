@@ -16,6 +16,11 @@ inline constexpr int kFitZoom = 0;      // "Zoom" 0: Fit, bands as wide as the v
 // of the method library that start catalogues, which the window then selects and rings.
 inline constexpr int kFirstStartMethod = 1;
 
+// What the window last rang, read at the next start: "Method", the method list's item (0 is
+// "None"), and "Touch", the touch file ringing ("" for the plain course).
+inline constexpr const char* kLastMethod = "Method";
+inline constexpr const char* kLastTouch = "Touch";
+
 // A Wavelength value and its default.
 struct WavelengthDefault {
     const char* name; // value name in the Wavelength key, "Red X"
