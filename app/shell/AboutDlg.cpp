@@ -30,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setGeometry(QRect(Dlu(11, 17, 0, 0).topLeft(), QSize(32, 32)));
 
-    auto* version = new QLabel(QStringLiteral("Vantrel Version " VANTREL_VERSION_SHORT), this);
+    auto* version = new QLabel(QStringLiteral("Vantrel Version " VANTREL_VERSION_FULL), this);
     version->setGeometry(Dlu(40, 10, 119, 8).adjusted(0, 0, 0, 4));
 
     // The licence the program is given under (LICENSE, and the package's copyright file).

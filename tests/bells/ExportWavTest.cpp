@@ -190,6 +190,18 @@ TEST(ExportWavLimits, moreThan33BellsAreStruckAs33) {
               sound::StrikeSample(timing, 1, 32) + 3 * sound::kSampleRate);
 }
 
+// One bell rings alone, nothing to swap: rounds and three changes of one blow each.
+TEST(ExportWavLimits, oneBellIsAStageOfItsOwn) {
+    const std::string path = Temp("one.wav");
+    const Result result = RunVantrel("--export-wav " + path + " --force --stage 1 --changes 3");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::vector<float> samples = ReadSamples(path);
+    std::filesystem::remove(path);
+    const sound::StrikeTiming timing = sound::MakeStrikeTiming(180, 1, 1);
+    EXPECT_EQ(static_cast<std::int64_t>(samples.size()),
+              sound::StrikeSample(timing, 3, 0) + 3 * sound::kSampleRate);
+}
+
 struct BadExport {
     const char* arguments;
     int status;

@@ -82,6 +82,36 @@ TEST_P(ExportTouchPng, tagsAndRulesStandAtTheCalledLeadEnds) {
     }
 }
 
+// A touch fixes its stage: "Bells" at 3 (or 33) has no say in the picture of a touch on six,
+// whose six bands stand centred where the zoom puts them.
+TEST(ExportTouchPngStage, theTouchsOwnStageWhateverBellsSays) {
+    TempConfigDir settings;
+    const std::string out = settings.Path().toStdString() + "/touch.png";
+    constexpr int kZoom = 12, kWidth = 200;
+    for (const char* bells : {"3", "33"}) {
+        {
+            CRegistry config;
+            config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                        platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+            config.Entry("Defaults").SetText("1");
+            config.Entry("Zoom").SetText(std::to_string(kZoom));
+            config.Entry("Bells").SetText(bells);
+        }
+        ASSERT_EQ(RunHeadlessArgs({"--export-png", out, "--force", "--touch",
+                                   kTouches + "plain-bob-minor-120.touch", "--width",
+                                   std::to_string(kWidth), "--height", "120"}),
+                  0)
+            << "Bells " << bells;
+        const QImage image(QString::fromStdString(out));
+        ASSERT_FALSE(image.isNull());
+        const int left = (kWidth - 6 * kZoom) / 2;
+        const std::uint32_t margin = ColourAt(image, 1, 60);
+        EXPECT_NE(ColourAt(image, left + 1, 60), margin) << "Bells " << bells;
+        EXPECT_NE(ColourAt(image, left + 6 * kZoom - 2, 60), margin) << "Bells " << bells;
+        EXPECT_EQ(ColourAt(image, left - 2, 60), margin) << "Bells " << bells;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Touches, ExportTouchPng,
                          testing::Values("plain-bob-minor-720.touch", "grandsire-doubles-120.touch",
                                          "plain-bob-minor-120.touch"));

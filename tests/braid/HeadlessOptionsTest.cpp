@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, RefusedOptions,
     testing::ValuesIn(std::vector<Refusal>{
         // One bell makes no change: said by the options, for every mode alike.
-        {{"--export-wav", "o.wav", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
-        {{"--rows", "a", "--stage", "1"}, "--stage takes a whole number from 2 to 10000"},
+        {{"--export-wav", "o.wav", "--stage", "0"}, "--stage takes a whole number from 1 to 10000"},
+        {{"--rows", "a", "--stage", "-1"}, "--stage takes a whole number from 1 to 10000"},
         {{"--rows", "a", "--force"}, "--force does not go with this mode"},
         {{"--export-png", "o.png", "--force=yes"}, "--force takes no value"},
         {{"--export-wav", "o.wav", "--force", "--force"}, "--force is given twice"},

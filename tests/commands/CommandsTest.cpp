@@ -10,6 +10,8 @@
 #include "shell/config/Registry.h"
 #include "tests/support/MainFrameFixture.h"
 
+#include <VantrelVersion.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDBusConnection>
@@ -378,7 +380,8 @@ void CommandsTest::aboutBox_showsIconVersionLicenceAndDefaultOk() {
             texts << label->text();
             icon = icon || !label->pixmap().isNull();
         }
-        QVERIFY(texts.contains(QStringLiteral("Vantrel Version 1.6")));
+        // The one version, as every program's --version prints it.
+        QVERIFY(texts.contains(QStringLiteral("Vantrel Version " VANTREL_VERSION_FULL)));
         // The licence of LICENSE, whole and readable in the box.
         auto* licence = about->findChild<QLabel*>(QStringLiteral("licence"));
         QVERIFY(licence);
@@ -580,11 +583,17 @@ void CommandsTest::drop_oneFileOfAListedName_isAddedAndChosen() {
     QCOMPARE(Braid().MethodIndex(), 3);
     QCOMPARE(Braid().MethodName(), std::string("BOB (again.zelq)"));
     QVERIFY(m_config->ReadFile().find("3=" + again.toStdString()) != std::string::npos);
-    const std::string before = m_config->ReadFile();
+    // The catalogue as it stands (the Config key keeps the method last rung, which changes).
+    const auto catalogue = [this] {
+        const std::string file = m_config->ReadFile();
+        const std::size_t from = file.find("[Methods]");
+        return file.substr(from, file.find('[', from + 1) - from);
+    };
+    const std::string before = catalogue();
     Drop({QUrl::fromLocalFile(a)});
     QCOMPARE(m_frame->MethodList().currentIndex(), 1);
     QCOMPARE(Braid().MethodName(), std::string("Bob"));
-    QCOMPARE(m_config->ReadFile(), before);
+    QCOMPARE(catalogue(), before);
 }
 
 void CommandsTest::drop_severalFiles_addsThemAndKeepsTheCurrentMethod() {

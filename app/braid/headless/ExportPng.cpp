@@ -117,18 +117,20 @@ int ExportTouchPng(const Options& options) {
         return 1;
     }
     StartAsTheWindowWould();
-    CBraid braid;
-    braid.SetMethod("None", options.width, options.height);
+    // A touch fixes its stage, as in the window: the Bells setting has no say, only whether
+    // bands of the zoom fit the picture's width.
     const int stage = touch->rung->stage;
-    if (stage > braid.Bells()) {
+    CBraid braid;
+    braid.SetTouch(std::move(touch));
+    braid.SetMethod("None", options.width, options.height);
+    if (braid.TakeTouchTooWide()) {
         std::fprintf(stderr,
                      "vantrel: %s is rung on %d bells; a picture %d pixels wide shows %d at "
                      "zoom %d: give a larger --width or set a smaller zoom\n",
-                     options.touch.c_str(), stage, options.width, braid.Bells(), braid.Zoom());
+                     options.touch.c_str(), stage, options.width,
+                     options.width / std::max(braid.Zoom(), 1), braid.Zoom());
         return 1;
     }
-    braid.SetTouch(std::move(touch));
-    braid.RebuildForTouch();
     return DrawAndWrite(braid, options);
 }
 

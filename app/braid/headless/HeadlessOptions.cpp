@@ -485,13 +485,15 @@ std::vector<cmdline::UsageEntry> UsageEntries() {
         {"--export-wav",
          "  vantrel --export-wav OUT.wav --method FILE [--stage N] [--changes K]\n"
          "                          [--peal-speed M] [--handstroke-gap G]\n"
-         "        write the bells striking rounds and K changes of the method (default: until\n"
-         "        the bells come round, at most 5040) as 16-bit PCM, struck as the window's\n"
-         "        View > Sound strikes them: M minutes for 5040 changes on eight bells\n"
-         "        (default 180), G blows of gap before each handstroke (0 to 2, default 1);\n"
-         "        rows of more than 33 bells are struck as 33; at most 10 hours of sound\n"},
-        {"", "  --force                  with --export-png or --export-wav: write over OUT even\n"
-             "        when it is the method file read or a method file of the method list\n"
+         "        write the bells striking two whole pulls of rounds, then K changes of the\n"
+         "        method from a handstroke (default: until the bells come round, at most\n"
+         "        5040), as 16-bit PCM, struck as the window's View > Sound strikes them: M\n"
+         "        minutes for 5040 changes on the stage rung (default 180), G blows of gap\n"
+         "        before each handstroke (0 to 2, default 1); rows of more than 33 bells are\n"
+         "        struck as 33; at most 10 hours of sound\n"},
+        {"", "  --force                  with --export-png, --export-wav, --export-pdf or\n"
+             "        --export-svg: write over OUT even when it is the method file read or a\n"
+             "        method file of the method list\n"
              "  --rows and --method also take a method that comes with Vantrel by its file name,\n"
              "  with or without .zelq (--rows plain-bob), when FILE holds no \"/\" and no file of\n"
              "  that name exists\n"},

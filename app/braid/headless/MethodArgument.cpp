@@ -20,7 +20,8 @@ std::string WhyNotLoaded(const CBraid& braid, int stage) {
     if (zelq.m_nError != Zelq::kStageRefused)
         return std::string(res::ZelqMessage(zelq.m_nError));
     // The header's alternatives (even stages from 4, odd from 5, …) give no one range to name.
-    return "not rung on " + std::to_string(stage) + " bells (its header names the stages)";
+    const std::string bells = stage == 1 ? "1 bell" : std::to_string(stage) + " bells";
+    return "not rung on " + bells + " (its header names the stages)";
 }
 
 } // namespace headless
