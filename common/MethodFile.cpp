@@ -2,7 +2,9 @@
 
 #include "common/SafeFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,10 +32,18 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
         return false;
     }
     const FileDescriptor file(fd);
-    bytes.resize(maxBytes);
+    // Room for the file's own size and a byte more (so the end is seen in one read), not for
+    // the cap: a small file is read without filling a large buffer first.
+    struct stat info {};
+    const std::size_t size = ::fstat(file.Get(), &info) == 0 && info.st_size > 0
+                                 ? static_cast<std::size_t>(info.st_size)
+                                 : 0;
+    bytes.resize(std::min(maxBytes, size + 1));
     std::size_t total = 0;
     while (total < maxBytes) {
-        ssize_t count = ::read(file.Get(), bytes.data() + total, maxBytes - total);
+        if (total == bytes.size()) // it grew since: more room, up to the cap
+            bytes.resize(std::min(maxBytes, std::max<std::size_t>(2 * total, 4096)));
+        ssize_t count = ::read(file.Get(), bytes.data() + total, bytes.size() - total);
         if (count < 0 && errno == EINTR) {
             continue;
         }
