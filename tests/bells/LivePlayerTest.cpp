@@ -73,16 +73,19 @@ TEST(LivePlayer, firstRowsAreHeardInOrderOnTheirBeat) {
     for (int bell = 0; bell < 6; ++bell)
         nominals.push_back(sound::NominalHz(bell));
     const std::vector<double> onsets = listening::Onsets(samples, timing.sampleRate, nominals);
-    ASSERT_GE(onsets.size(), 24u) << samples.size() << " samples recorded";
+    // The pulls of rounds before row 0, rung as it is, then the four rows.
+    const std::size_t blows = 6 * (4 - sound::kFirstRow);
+    ASSERT_GE(onsets.size(), blows) << samples.size() << " samples recorded";
     std::vector<double> offsetsMs;
-    for (std::size_t i = 0; i < 24; ++i) {
-        const auto row = static_cast<std::int64_t>(i / 6);
+    for (std::size_t i = 0; i < blows; ++i) {
+        const auto row = static_cast<std::int64_t>(i / 6) + sound::kFirstRow;
         const int place = static_cast<int>(i % 6);
         EXPECT_EQ(listening::StruckNominal(samples, timing.sampleRate, onsets[i], nominals),
-                  rows[i / 6][i % 6])
+                  rows[static_cast<std::size_t>(std::max<std::int64_t>(row, 0))][i % 6])
             << "blow " << i;
-        const double scheduled = static_cast<double>(sound::StrikeSample(timing, row, place) -
-                                                     sound::StrikeSample(timing, 0, 0));
+        const double scheduled =
+            static_cast<double>(sound::StrikeSample(timing, row, place) -
+                                sound::StrikeSample(timing, sound::kFirstRow, 0));
         offsetsMs.push_back((onsets[i] - onsets[0] - scheduled) * 1000.0 / timing.sampleRate);
     }
     const double spread = listening::StandardDeviation(offsetsMs);

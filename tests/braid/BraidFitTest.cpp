@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <string>
 
@@ -49,12 +51,17 @@ TEST_F(BraidFit, bellsRingsAGeneralMethodOnThatManyAndAFixedOneWhereItsHeaderAll
         {kGeneralMethod, "6", true, 6}, {kGeneralMethod, "8", true, 8},
         {kGeneralMethod, "7", true, 7}, {kGeneralMethod, "0", true, 50}, // Fit: as many as fit
         {kFixedMethod, "8", true, 8},   {kFixedMethod, "12", true, 8},   // lowered to its own
-        {kFixedMethod, "6", false, 0}, // too few for it: None, as a narrow window gives
+        {kFixedMethod, "6", true, 8}, // too few for it: rung on its own stage all the same
         {kFixedMethod, "0", true, 8},
     };
     for (const auto& c : cases) {
         CBraid braid;
         EXPECT_EQ(Ring(braid, c.method, c.bells, "12", 600), c.loads) << c.method << " " << c.bells;
+        // Bells below the method's stage are refused, and the braid says which it was given.
+        EXPECT_EQ(braid.StageRefused(), c.loads && c.stage > std::atoi(c.bells) && *c.bells != '0'
+                                            ? std::atoi(c.bells)
+                                            : 0)
+            << c.method << " " << c.bells;
         if (c.loads) {
             EXPECT_EQ(braid.Bells(), c.stage) << c.method << " " << c.bells;
             EXPECT_EQ(braid.Zoom(), 12);
