@@ -2,9 +2,6 @@
 // the argument "tp", which Vantrel's Tools menu passes, is accepted and ignored.
 #include "VantrelVersion.h"
 #include "notation/catalogue/BundledMethods.h"
-#include "notation/catalogue/MethodCatalogue.h"
-#include "shell/config/ConfigKeys.h"
-#include "shell/config/Registry.h"
 #include "tools/zelq-test/ZelqTestWindow.h"
 
 #include <QApplication>
@@ -22,19 +19,6 @@ constexpr char kUsage[] =
     "The argument tp, which Vantrel passes, changes nothing.\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
-
-// The colours come from Vantrel's settings. Started before Vantrel ever was, the workbench
-// makes the same first start as Vantrel (its defaults and its method library catalogued), so
-// Vantrel, started later, still finds its library.
-void StartAsVantrelWould() {
-    constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
-    CRegistry config;
-    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    CRegistry methods;
-    methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
-    CMethodCatalogue catalogue(methods);
-    ApplyFirstStart(config, catalogue, BundledMethodDir());
-}
 
 } // namespace
 
@@ -54,7 +38,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zelq Test"));
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION_FULL));
     const QStringList arguments = QApplication::arguments().mid(1);
-    StartAsVantrelWould();
+    // The colours come from Vantrel's settings; started before Vantrel ever was, the workbench
+    // makes the same first start, so Vantrel, started later, still finds its library.
+    RunFirstStart();
     CZelqTestWindow window;
     for (const QString& argument : arguments) {
         if (argument != QLatin1String("tp") && !argument.startsWith(QLatin1Char('-'))) {

@@ -6,11 +6,9 @@
 #include "braid/headless/TouchImport.h"
 #include "common/SafeFiles.h"
 #include "notation/catalogue/BundledMethods.h"
-#include "notation/catalogue/MethodCatalogue.h"
 #include "platform/drawing/BellGlyphs.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/drawing/SurfaceImage.h"
-#include "shell/config/ConfigKeys.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -30,19 +28,6 @@ namespace {
 // row keeps the newest.
 std::int64_t ChangesToFill(int height, int zoom) {
     return std::max<std::int64_t>(1, (height - 1 + zoom - 1) / zoom);
-}
-
-// Settings as the program would use them, written as its first start writes them when missing.
-// That start catalogues the method library too: the window, started later, sees the defaults
-// written and would never do it.
-void StartAsTheWindowWould() {
-    constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
-    CRegistry config;
-    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
-    CRegistry methods;
-    methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
-    CMethodCatalogue catalogue(methods);
-    ApplyFirstStart(config, catalogue, BundledMethodDir());
 }
 
 // The bells' symbols are drawn with the desktop's fonts, which need a GUI application; a
@@ -116,7 +101,7 @@ int ExportTouchPng(const Options& options) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
         return 1;
     }
-    StartAsTheWindowWould();
+    RunFirstStart(); // as the window's first start would
     // A touch fixes its stage, as in the window: the Bells setting has no say, only whether
     // bands of the zoom fit the picture's width.
     const int stage = touch->rung->stage;
@@ -147,7 +132,7 @@ int RunExportPng(const Options& options) {
     const MethodArgument& method = *found;
     const std::string& name = options.method;
     const bool none = name.empty();
-    StartAsTheWindowWould();
+    RunFirstStart(); // as the window's first start would
     CBraid braid;
     braid.SetMethod("None", options.width, options.height);
     const int stage = method.stage > 0 ? method.stage : braid.Bells(); // an imported one's own

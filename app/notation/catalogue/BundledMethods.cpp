@@ -2,7 +2,9 @@
 
 #include "common/MethodFile.h"
 #include "notation/catalogue/MethodCatalogue.h"
+#include "shell/config/ConfigKeys.h"
 #include "shell/config/Defaults.h"
+#include "shell/config/Registry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,4 +140,14 @@ std::string FindMethodFile(const std::string& path, const std::string& dir) {
 bool ApplyFirstStart(CRegistry& config, CMethodCatalogue& catalogue, const std::string& dir) {
     // A later start never adds the library again, so methods the user removed stay removed.
     return ApplyDefaults(config) && catalogue.AddFirstMethods(BundledMethodFiles(dir));
+}
+
+bool RunFirstStart(const std::string& dir) {
+    constexpr platform::DWORD kReadWrite = platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE;
+    CRegistry config;
+    config.Open(platform::HKEY_CURRENT_USER, kConfigKey, kReadWrite);
+    CRegistry methods;
+    methods.Open(platform::HKEY_CURRENT_USER, kMethodsKey, kReadWrite);
+    CMethodCatalogue catalogue(methods);
+    return ApplyFirstStart(config, catalogue, dir);
 }

@@ -37,3 +37,9 @@ std::string FindMethodFile(const std::string& path, const std::string& dir);
 // "Defaults" is unset, and on that first start only, the method library of `dir` catalogued
 // into `catalogue` when it has no entry. True when the library was catalogued.
 bool ApplyFirstStart(CRegistry& config, CMethodCatalogue& catalogue, const std::string& dir);
+
+// ApplyFirstStart through stores of its own on the Config and Methods keys, for the programs
+// without a main window (the headless exports, the workbench): each makes the same first start
+// as the window, so the window, started later, still finds its library. True when the library
+// of `dir` was catalogued.
+bool RunFirstStart(const std::string& dir = BundledMethodDir());
