@@ -2,7 +2,8 @@
 # Measures the running program on a virtual X server (1920 × 1080, so the braid view is 1200
 # pixels wide) at zoom 12: displayed frames a second, rows the braid moves a frame (median and
 # largest), changes drawn a second, CPU use while running and while paused, and the time from
-# launch to the first change on the screen. The pace is the default, 20 changes a second.
+# launch to the first change on the screen. The pace is the default, 20 changes a second, and the
+# method Plain Bob, as a first start rings it.
 #   bash scripts/bench-ui.sh [BUILD_DIR]     (default: build; builds the vantrel target)
 #   SPEED=0 bash scripts/bench-ui.sh         the same at "unlimited", as fast as drawing allows
 #   ZOOM=0 BELLS=8 NUMBERS=1 bash scripts/bench-ui.sh   Fit on 8 bells with bell numbers:
@@ -25,9 +26,10 @@ config=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$config" "$log"' EXIT
 mkdir -p "$config/Qerano"
+# No "Defaults": the run is a first start, which catalogues the methods that come with Vantrel
+# and rings the first of them, Plain Bob, as a new user sees it. The values below are kept.
 cat > "$config/Qerano/Vantrel.conf" <<CONF
 [Config]
-Defaults=1
 Beep=0
 Show Treble=1
 Show Tenor=0

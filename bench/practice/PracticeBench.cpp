@@ -62,7 +62,10 @@ void BM_KeyPressToStrikeInStream(benchmark::State& state) {
     state.counters["presses"] = static_cast<double>(presses);
     state.counters["block_ms"] = 1000.0 * block / timing.sampleRate;
 }
+// A fixed count of presses: the timed part is microseconds, while the untimed part renders a
+// blow's audio, so running until the timed part filled the usual half second took minutes.
 BENCHMARK(BM_KeyPressToStrikeInStream)
+    ->Iterations(400)
     ->Args({8, 128})
     ->Args({8, 441})
     ->Args({12, 128})
