@@ -24,6 +24,14 @@
 
 namespace practiceui {
 
+QString MethodTitle(const std::string& title, int stage) {
+    QString named = QString::fromStdString(title);
+    const QString stageName = library::StageName(stage);
+    if (!stageName.isEmpty() && !named.endsWith(stageName, Qt::CaseInsensitive))
+        named += QStringLiteral(" ") + stageName;
+    return named;
+}
+
 std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString& title,
                                          std::string& error) {
     practice::Setup setup;
@@ -41,7 +49,11 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
             return std::nullopt;
         }
         setup.stage = touch->stage;
-        title = QString::fromStdString(touch->method ? touch->method->title : request.touch);
+        // As the ringers name a touch: its length and its method, "120 Plain Bob Minor".
+        title = QStringLiteral("%1 %2")
+                    .arg(rung->Changes())
+                    .arg(touch->method ? MethodTitle(touch->method->title, touch->stage)
+                                       : QString::fromStdString(request.touch));
         setup.touch = std::move(rung);
     } else if (!request.method.empty()) {
         std::optional<touch::MethodCalls> calls =
@@ -49,11 +61,8 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
         if (!calls)
             return std::nullopt;
         setup.stage = request.stage;
-        // As ringers name it: the name asked for with its stage, "Plain Bob Minor".
-        title = QString::fromStdString(request.method);
-        const QString stage = library::StageName(request.stage);
-        if (!title.endsWith(stage, Qt::CaseInsensitive))
-            title += QStringLiteral(" ") + stage;
+        // One name however it was asked for ("plain-bob", a file): "Plain Bob Minor".
+        title = MethodTitle(calls->title.empty() ? request.method : calls->title, request.stage);
         setup.method = std::move(calls);
     } else {
         setup.stage = request.stage;

@@ -17,6 +17,9 @@ class CPracticeWindow;
 
 namespace practiceui {
 
+// A method as a practice names it, by its title and stage name: "Plain Bob Minor".
+QString MethodTitle(const std::string& title, int stage);
+
 // The practice of `request`: its method by name (a method of Vantrel's or the library's) on
 // `request.stage` bells, or its touch file; the blow interval from the sound settings for
 // that stage. Nothing, with the reason, when the method or touch cannot be had.
