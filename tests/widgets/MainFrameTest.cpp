@@ -66,6 +66,7 @@ private slots:
     void framesMoveTheBraidEvenlyAtThePace();
     void pauseHoldsThePictureAndResumesWithoutAJump();
     void practiceHoldsTheWindowsBellsUntilItCloses();
+    void nothingOfOursCoversThePracticeWindow();
     void firstFrameShowsTheFirstRows();
     void heightChangeMovesDrawingRowOnly();
     void heightChangeKeepsThePictureAtTheNewestRow();
@@ -469,6 +470,29 @@ void MainFrameTest::practiceHoldsTheWindowsBellsUntilItCloses() {
         QTRY_VERIFY(closing.isNull());
         QCOMPARE(m_frame->IsPaused(), pausedBefore);
     }
+}
+
+// The floating bars and the panes stand above the main window, where they would cover the
+// practice's top rows: they step aside while it is open and come back when it closes.
+void MainFrameTest::nothingOfOursCoversThePracticeWindow() {
+    CMyToolBar& controls = m_frame->ControlsBar();
+    m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
+    QWidget* host = platform::FloatingHost(controls);
+    QVERIFY(host && host->isVisible());
+    m_frame->SourcePane().show();
+    PracticeRequest request;
+    request.bells = {1};
+    request.stage = 6;
+    m_frame->Practise(request);
+    auto* practice = m_frame->findChild<CPracticeWindow*>();
+    QVERIFY(practice && practice->isVisible());
+    QVERIFY(!host->isVisible());
+    QVERIFY(!m_frame->SourcePane().isVisible());
+    QPointer<CPracticeWindow> closing(practice);
+    QTest::keyClick(practice, Qt::Key_Escape);
+    QTRY_VERIFY(closing.isNull());
+    QVERIFY(platform::FloatingHost(controls) && platform::FloatingHost(controls)->isVisible());
+    QVERIFY(m_frame->SourcePane().isVisible());
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {
