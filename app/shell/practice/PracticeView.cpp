@@ -112,19 +112,18 @@ QString CPracticeView::Legend() {
         return QStringLiteral("<span style=\"color:%1\">&#9679;</span>&nbsp;%2")
             .arg(colour.name(), meaning);
     };
-    return QStringLiteral("Your blows, in your bell's cell (left of middle early, right late): ") +
+    return QStringLiteral("Your blows, left of your cell's middle early, right late: ") +
            dot(MarkColour(0, false), QStringLiteral("within %1 ms").arg(practice::kGoodMs)) +
            QStringLiteral(" · ") +
            dot(MarkColour(practice::kFairMs, false),
                QStringLiteral("within %1 ms").arg(practice::kFairMs)) +
            QStringLiteral(" · ") +
-           dot(MarkColour(practice::kFairMs + 1, false), QStringLiteral("further out")) +
+           dot(MarkColour(practice::kFairMs + 1, false), QStringLiteral("beyond")) +
            QStringLiteral(" · ") +
-           dot(MarkColour(0, true), QStringLiteral("clash (nearer another bell's place)")) +
+           dot(MarkColour(0, true), QStringLiteral("clash: nearer another bell")) +
            QStringLiteral(" · <span style=\"color:#d22828\">&#215;</span>&nbsp;missed"
-                          "<br>&#8211;&nbsp;at the left: a handstroke row · &#9664;&nbsp;the row "
-                          "being rung · the trace at the right: your last %1 blows, early to the "
-                          "left of its middle line")
+                          "<br>&#8211;&nbsp;a handstroke row · &#9664;&nbsp;the row being rung · "
+                          "at the right, your last %1 blows: early left of the line")
                .arg(kTraceBlows);
 }
 

@@ -31,7 +31,7 @@ CPracticeWindow::CPracticeWindow(CPracticeSession* session, QWidget* parent, boo
             : KeyName(strike.first);
     auto* keys = new QLabel(strikeKeys + QStringLiteral(" strikes · G Go · B Bob · N Single · H "
                                                         "That's all · T Stand · Space pauses · "
-                                                        "Esc closes, keeping what was rung"));
+                                                        "Esc closes"));
     keys->setObjectName(QStringLiteral("practiceKeys"));
     keys->setEnabled(false);
     layout->addWidget(keys);
