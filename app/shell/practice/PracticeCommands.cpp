@@ -1,5 +1,6 @@
 #include "shell/practice/PracticeCommands.h"
 
+#include "braid/headless/HeadlessOptions.h"
 #include "braid/headless/TouchImport.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryMethod.h"
@@ -17,6 +18,8 @@
 #include "touch/TouchFile.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,6 +92,33 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
     setup.blowMs =
         1000 * sound::BlowSeconds(settings.pealMinutes, settings.handstrokeGap, setup.stage);
     return setup;
+}
+
+std::optional<PracticeRequest> PracticeFromArguments(const std::vector<std::string>& arguments,
+                                                     const std::string& folder,
+                                                     std::string& error) {
+    const std::optional<headless::Options> options = headless::ParseOptions(arguments, error);
+    if (!options || options->mode != headless::Mode::Practice)
+        return std::nullopt;
+    // A path relative to where the command was given, not to where this program runs.
+    const auto from = [&folder](const std::string& path) {
+        if (folder.empty() || path.empty() || QDir::isAbsolutePath(QString::fromStdString(path)))
+            return path;
+        return QDir(QString::fromStdString(folder))
+            .filePath(QString::fromStdString(path))
+            .toStdString();
+    };
+    PracticeRequest request;
+    for (const int bell : options->practice)
+        request.bells.push_back(bell - 1);
+    request.keepGoing = options->keepGoing;
+    request.method = options->method;
+    if (QFileInfo(QString::fromStdString(from(options->method))).isFile())
+        request.method = from(options->method); // a method file, not a name
+    request.stage = options->stage;
+    request.touch = from(options->touch);
+    request.report = from(options->report);
+    return request;
 }
 
 std::string HistoryPath() {
