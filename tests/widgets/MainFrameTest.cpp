@@ -476,6 +476,9 @@ void MainFrameTest::practiceHoldsTheWindowsBellsUntilItCloses() {
 // practice's top rows: they step aside while it is open and come back when it closes.
 void MainFrameTest::nothingOfOursCoversThePracticeWindow() {
     CMyToolBar& controls = m_frame->ControlsBar();
+    CMyToolBar& info = m_frame->InfoBar();
+    const int wide = m_frame->width();
+    // Floating and shown before the practice (from the dialog)…
     m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
     QWidget* host = platform::FloatingHost(controls);
     QVERIFY(host && host->isVisible());
@@ -488,11 +491,19 @@ void MainFrameTest::nothingOfOursCoversThePracticeWindow() {
     QVERIFY(practice && practice->isVisible());
     QVERIFY(!host->isVisible());
     QVERIFY(!m_frame->SourcePane().isVisible());
+    // …or floated and shown by the layout after it (a command-line start).
+    m_frame->resize(info.sizeHint().width() - 10, m_frame->height());
+    m_frame->NotationPane().show();
+    QTRY_VERIFY(!m_frame->NotationPane().isVisible());
+    QTRY_VERIFY(platform::FloatingHost(info) && !platform::FloatingHost(info)->isVisible());
     QPointer<CPracticeWindow> closing(practice);
     QTest::keyClick(practice, Qt::Key_Escape);
     QTRY_VERIFY(closing.isNull());
-    QVERIFY(platform::FloatingHost(controls) && platform::FloatingHost(controls)->isVisible());
+    for (CMyToolBar* bar : {&controls, &info})
+        QVERIFY(platform::FloatingHost(*bar) && platform::FloatingHost(*bar)->isVisible());
     QVERIFY(m_frame->SourcePane().isVisible());
+    QVERIFY(m_frame->NotationPane().isVisible());
+    m_frame->resize(wide, m_frame->height());
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {
