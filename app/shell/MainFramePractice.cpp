@@ -7,6 +7,7 @@
 #include "shell/MyDialog.h"
 #include "shell/MyToolBar.h"
 #include "shell/practice/PracticeCommands.h"
+#include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeWindow.h"
 
 #include <QEvent>
@@ -23,14 +24,23 @@ namespace {
 // The floating bars and the panes stand above the main window, where they would cover the
 // practice window: the ringer's whole view. While it is open they step aside, whenever they
 // would show (the window's layout floats bars and shows panes after a command-line start), and
-// they come back when it closes.
+// they come back when it closes, or when the report of a practice closed mid-ringing does.
 class CStepAside : public QObject {
 public:
-    CStepAside(QObject& practice, const std::vector<QWidget*>& watched) : QObject(&practice) {
+    CStepAside(QWidget& frame, QObject& practice, const std::vector<QWidget*>& watched)
+        : QObject(&frame) {
         for (QWidget* widget : watched) {
             widget->installEventFilter(this);
             StepAside(widget);
         }
+        connect(&practice, &QObject::destroyed, this, [this, &frame] {
+            for (auto* report : frame.findChildren<CPracticeReportDlg*>(Qt::FindDirectChildrenOnly))
+                if (report->isVisible()) {
+                    connect(report, &QObject::destroyed, this, &QObject::deleteLater);
+                    return;
+                }
+            deleteLater();
+        });
     }
     ~CStepAside() override {
         for (const QPointer<QWidget>& widget : m_aside)
@@ -71,8 +81,9 @@ void CMainFrame::Practise(const PracticeRequest& request) {
     CPracticeWindow* practice = practiceui::StartPractice(this, request);
     if (practice == nullptr)
         return;
-    new CStepAside(*practice, {&InfoBar(), &ControlsBar(), &OptionsBar(), &SourcePane(),
-                               &NotationPane(), &ErrorPane()});
+    new CStepAside(
+        *this, *practice,
+        {&InfoBar(), &ControlsBar(), &OptionsBar(), &SourcePane(), &NotationPane(), &ErrorPane()});
     // Two sets of bells at once would drown the ringer's; ours hold until the practice closes,
     // and go on then unless the user held them meanwhile.
     auto pausedHere = std::make_shared<bool>(false);

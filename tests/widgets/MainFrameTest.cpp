@@ -9,6 +9,7 @@
 #include "shell/MyToolBar.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"
+#include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeSession.h"
 #include "shell/practice/PracticeWindow.h"
 #include "tests/support/MainFrameFixture.h"
@@ -496,9 +497,19 @@ void MainFrameTest::nothingOfOursCoversThePracticeWindow() {
     m_frame->NotationPane().show();
     QTRY_VERIFY(!m_frame->NotationPane().isVisible());
     QTRY_VERIFY(platform::FloatingHost(info) && !platform::FloatingHost(info)->isVisible());
+    // Closed with a blow struck, its report shows over the window: they stay aside for it.
+    QTRY_VERIFY(practice->Session().Engine().Waiting());
+    QTest::keyClick(practice, Qt::Key_J);
+    QCOMPARE(practice->Session().Engine().Blows().size(), std::size_t{1});
     QPointer<CPracticeWindow> closing(practice);
     QTest::keyClick(practice, Qt::Key_Escape);
     QTRY_VERIFY(closing.isNull());
+    auto* report = m_frame->findChild<CPracticeReportDlg*>();
+    QVERIFY(report && report->isVisible());
+    QVERIFY(!platform::FloatingHost(controls)->isVisible());
+    QPointer<CPracticeReportDlg> reportClosing(report);
+    report->close();
+    QTRY_VERIFY(reportClosing.isNull());
     for (CMyToolBar* bar : {&controls, &info})
         QVERIFY(platform::FloatingHost(*bar) && platform::FloatingHost(*bar)->isVisible());
     QVERIFY(m_frame->SourcePane().isVisible());
