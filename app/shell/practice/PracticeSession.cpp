@@ -207,6 +207,11 @@ bool CPracticeSession::HandleKey(int key, double ms) {
 QString CPracticeSession::Status() const {
     const practice::CRowSource& rows = m_engine->Rows();
     const std::optional<touch::RungTouch>& touch = m_engine->Settings().touch;
+    const bool inTouch = touch && rows.Gone();
+    // As the main window counts a touch: the row of all its rows.
+    const std::int64_t touchRow =
+        inTouch ? std::clamp<std::int64_t>(m_engine->RowNow() - rows.GoRow(), 0, touch->Changes())
+                : 0;
     QString where = !rows.Gone()      ? QStringLiteral("Rounds: G to go")
                     : rows.InRounds() ? QStringLiteral("Rounds")
                                       : m_title;
@@ -217,23 +222,16 @@ QString CPracticeSession::Status() const {
                      .arg(rows.PendingCall()->symbol == '-' ? QStringLiteral("bob")
                                                             : QStringLiteral("single"))
                      .arg(rows.PendingCall()->firstRow);
-    if (touch && rows.Gone()) {
-        // As the main window counts a touch: its rows and the call to come once called.
-        const std::int64_t row =
-            std::clamp<std::int64_t>(m_engine->RowNow() - rows.GoRow(), 0, touch->Changes());
-        const touch::CallMark* next = touch->NextCallAfter(row);
-        if (next != nullptr && row >= next->calledAt)
+    if (inTouch) // the call to come, once called, as the main window shows it
+        if (const touch::CallMark* next = touch->NextCallAfter(touchRow);
+            next != nullptr && touchRow >= next->calledAt)
             where += QStringLiteral(" · Next: ") + QString::fromStdString(next->Tag());
-    }
     if (m_engine->Waiting())
         where += QStringLiteral(" · waiting for you");
     if (m_paused)
         where += QStringLiteral(" · paused (Space goes on)");
-    if (touch && rows.Gone())
-        return QStringLiteral("Row %1/%2 · %3")
-            .arg(std::clamp<std::int64_t>(m_engine->RowNow() - rows.GoRow(), 0, touch->Changes()))
-            .arg(touch->Changes())
-            .arg(where);
+    if (inTouch)
+        return QStringLiteral("Row %1/%2 · %3").arg(touchRow).arg(touch->Changes()).arg(where);
     return QStringLiteral("Row %1 · %2").arg(m_engine->RowNow()).arg(where);
 }
 
