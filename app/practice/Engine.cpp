@@ -32,12 +32,42 @@ double CPracticeEngine::GapBefore(std::int64_t row, int place) const {
     return m_setup.blowMs * (handstrokeLead ? 1 + m_setup.gapBlows : 1);
 }
 
+double CPracticeEngine::GapAfter(std::int64_t row, int place) const {
+    return place == m_setup.stage - 1 ? GapBefore(row + 1, 0) : m_setup.blowMs;
+}
+
+template <typename Pred>
+void CPracticeEngine::EraseBlows(Pred gone) {
+    std::vector<std::size_t> moved(m_blows.size());
+    std::vector<Blow> kept;
+    for (std::size_t k = 0; k < m_blows.size(); ++k) {
+        moved[k] = kept.size();
+        if (!gone(m_blows[k], k))
+            kept.push_back(m_blows[k]);
+    }
+    for (std::vector<std::size_t>& open : m_open) {
+        std::erase_if(open, [&](std::size_t k) { return gone(m_blows[k], k); });
+        for (std::size_t& k : open)
+            k = moved[k];
+    }
+    m_blows = std::move(kept);
+}
+
+void CPracticeEngine::StandNow(double ms) {
+    m_stood = true;
+    m_stoodMs = ms;
+    // Presses made ahead for blows never rung are no blows.
+    EraseBlows([this](const Blow& b, std::size_t) {
+        return std::pair(b.row, b.place) >= std::pair(m_row, m_place);
+    });
+    m_early.clear();
+    if (!m_rung) // keep going, never struck: nothing was rung
+        EraseBlows([](const Blow&, std::size_t) { return true; });
+}
+
 void CPracticeEngine::EnterRow() {
     if (m_standRow != 0 && m_row >= m_standRow) {
-        m_stood = true;
-        m_stoodMs = m_slotMs;
-        // Presses made ahead for rows never rung are no blows.
-        std::erase_if(m_blows, [this](const Blow& b) { return b.row >= m_standRow; });
+        StandNow(m_slotMs);
         return;
     }
     while (m_rows.Made() < m_row + 1)
@@ -76,8 +106,7 @@ void CPracticeEngine::Score(Blow& blow, double ms) const {
     const double error = ms - blow.expectedMs;
     // Nearer the place before or after than its own: half way to either neighbour's blow.
     const double before = GapBefore(blow.row, blow.place);
-    const bool last = blow.place == m_setup.stage - 1;
-    const double after = last ? GapBefore(blow.row + 1, 0) : m_setup.blowMs;
+    const double after = GapAfter(blow.row, blow.place);
     blow.clash = error < 0 ? -error > before / 2 : error > after / 2;
 }
 
@@ -85,8 +114,22 @@ void CPracticeEngine::CloseMissed(double ms) {
     // Missed half way to the ringer's next blow: at least n − 1 blows on, as a bell moves at
     // most one place a row.
     const double grace = m_setup.blowMs * std::max(0.5, (m_setup.stage - 1) / 2.0);
+    const auto over = [&](std::size_t k) { return m_blows[k].expectedMs + grace < ms; };
+    if (!m_rung) { // passed before the ringer's first strike: not yet ringing, not missed
+        EraseBlows([&](const Blow&, std::size_t k) { return over(k); });
+        return;
+    }
     for (std::vector<std::size_t>& open : m_open)
-        std::erase_if(open, [&](std::size_t k) { return m_blows[k].expectedMs + grace < ms; });
+        std::erase_if(open, over);
+}
+
+double CPracticeEngine::DueAfterWait(const Blow& blow, double ms) const {
+    // Late within the rhythm is the ringer's own; beyond the next bell's time the bells held,
+    // and their wait is theirs. Before the first blow there was no rhythm of the ringer's yet.
+    const double after = GapAfter(blow.row, blow.place);
+    if (ms - blow.expectedMs <= after)
+        return blow.expectedMs;
+    return m_rung ? ms - after : ms;
 }
 
 std::vector<Strike> CPracticeEngine::RunTo(double ms) {
@@ -124,6 +167,7 @@ std::optional<Strike> CPracticeEngine::Press(int which, double ms) {
     if (!open.empty()) { // keep going: the oldest blow passed and not yet struck
         Score(m_blows[open.front()], ms);
         open.erase(open.begin());
+        m_rung = true;
         return Strike{bell, ms, true};
     }
     if (m_stood)
@@ -134,9 +178,13 @@ std::optional<Strike> CPracticeEngine::Press(int which, double ms) {
     if (!FindNext(which, row, place, expected))
         return std::nullopt;
     Blow blow = MakeBlow(row, place, expected);
+    const bool waitedFor = row == m_row && place == m_place && ms >= m_slotMs;
+    if (waitedFor)
+        blow.expectedMs = DueAfterWait(blow, ms);
     Score(blow, ms);
     m_blows.push_back(blow);
-    if (row == m_row && place == m_place && ms >= m_slotMs) {
+    m_rung = true;
+    if (waitedFor) {
         // Waited for: the rhythm carries on from the blow.
         m_slotMs = ms;
         Advance();
@@ -194,14 +242,22 @@ void CPracticeEngine::ThatsAll(double ms) {
 
 void CPracticeEngine::Stand(double ms) {
     RunTo(ms);
-    if (m_stood || m_standRow != 0)
+    if (m_stood)
         return;
-    if (m_place == 0 && m_row % 2 == 1)
-        m_standRow = m_row; // no blow of this handstroke has sounded yet
-    else
-        m_standRow = m_row + (m_row % 2 == 1 ? 2 : 1);
-    if (m_standRow == m_row)
-        EnterRow();
+    // Waiting, no bell sounds until the ringer's: the bells would only ring on for the ringer
+    // to stand them, so they stand now.
+    if (Waiting() || (m_place == 0 && m_standRow == 0)) {
+        StandNow(ms);
+        return;
+    }
+    if (m_standRow == 0)
+        m_standRow = m_row + 1;
+}
+
+void CPracticeEngine::StopNow(double ms) {
+    RunTo(ms);
+    if (!m_stood)
+        StandNow(ms);
 }
 
 bool CPracticeEngine::Waiting() const {

@@ -6,8 +6,11 @@
 // comes back. Nothing here knows of keys, windows or sound.
 //
 // Wait for me (the default): when the ringer's blow is due and not struck, the bells after it
-// hold; the press strikes it and the rest carry on at the rhythm from there. Keep going: the
-// rhythm never waits, and a blow not struck by half way to the ringer's next is missed.
+// hold; the press strikes it and the rest carry on at the rhythm from there. The bells' wait is
+// never the ringer's error: their first blow starts the clock, and a later blow is late at most
+// by when the next bell would have struck. Keep going: the rhythm never waits, and a blow not
+// struck by half way to the ringer's next is missed; those that pass before the ringer's first
+// strike are not yet ringing, and no blows at all.
 //
 //   CPracticeEngine engine(setup);          // rounds, the ringer on the 2nd
 //   for (Strike s : engine.RunTo(1000))     // the other bells due by 1 s
@@ -62,11 +65,13 @@ public:
     void Go(double ms);                      // the method at the next handstroke
     CallAnswer Call(char symbol, double ms); // a bob or single from the keyboard
     void ThatsAll(double ms);                // rounds when they next come
-    void Stand(double ms);                   // stop at the next handstroke
+    // Stop: at once when the bells wait for the ringer, else after the row being rung.
+    void Stand(double ms);
+    void StopNow(double ms); // stood as it is, mid-row: the ringer left
 
     // When the next of the other bells falls: infinity while waiting for the ringer, or stood.
     double NextDueMs() const;
-    bool Waiting() const; // the ringer's blow is due and the rest hold for it
+    bool Waiting() const; // the ringer's blow is next, and the rest hold for it
     // When key `which`'s next blow falls on the rhythm if nobody waits: a blow passed in keep
     // going and not struck, else the next ahead. Nothing when stood or past the rows made.
     std::optional<double> DueMs(int which) const;
@@ -86,7 +91,13 @@ private:
     void Advance();
     void EnterRow();
     void CloseMissed(double ms);
+    void StandNow(double ms);
+    template <typename Pred>
+    void EraseBlows(Pred gone);                          // the open blows' indices kept true
     double GapBefore(std::int64_t row, int place) const; // ms from the blow before
+    double GapAfter(std::int64_t row, int place) const;  // ms to the blow after
+    // Where a blow the bells waited for, struck at `ms`, is counted due.
+    double DueAfterWait(const Blow& blow, double ms) const;
     // Key `which`'s next blow not struck, from the cursor on: its row, place and time.
     bool FindNext(int which, std::int64_t& row, int& place, double& expected) const;
     Blow MakeBlow(std::int64_t row, int place, double expectedMs) const;
@@ -100,6 +111,7 @@ private:
     std::int64_t m_standRow = 0; // the handstroke ringing stops before; 0 none
     bool m_stood = false;
     double m_stoodMs = 0;
+    bool m_rung = false; // the ringer has struck a blow
     std::vector<Blow> m_blows;
     std::vector<std::size_t> m_open[2];             // keep going: passed, not yet struck
     std::set<std::pair<std::int64_t, int>> m_early; // blows struck before their turn

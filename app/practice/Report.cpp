@@ -143,7 +143,8 @@ HistoryEntry MakeHistoryEntry(const std::string& method, int stage, const std::v
 std::string HistoryLine(const HistoryEntry& e) {
     return Field(e.date) + ',' + Field(e.method) + ',' + std::to_string(e.stage) + ',' +
            Field(e.bells) + ',' + std::to_string(e.blows) + ',' + std::to_string(e.missed) + ',' +
-           Ms(e.meanMs) + ',' + Ms(e.sdMs) + ',' + Ms(e.rmsMs);
+           Ms(e.meanMs) + ',' + Ms(e.sdMs) + ',' + Ms(e.rmsMs) + ',' +
+           (e.stopped ? "stopped" : "stood");
 }
 
 bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error) {
@@ -153,13 +154,15 @@ bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::stri
     if (bytes.empty()) {
         bytes = std::string(kHistoryHeader) + '\n';
     } else {
-        if (bytes.compare(0, std::strlen(kHistoryHeader), kHistoryHeader) != 0) {
+        if (bytes.compare(0, std::strlen(kFirstHistoryHeader), kFirstHistoryHeader) != 0) {
             error = "it is not a practice history (its first line is not \"" +
                     std::string(kHistoryHeader) + "\")";
             return false;
         }
         if (bytes.back() != '\n')
             bytes += '\n';
+        // The header as it is now: an older file's lines read the same under it.
+        bytes.replace(0, bytes.find('\n'), kHistoryHeader);
     }
     bytes += HistoryLine(entry) + '\n';
     std::error_code ec;
@@ -180,13 +183,14 @@ std::vector<HistoryEntry> ReadHistory(const std::string& path, std::string& erro
     while (std::getline(lines, line)) {
         const std::vector<std::string> f = Fields(line);
         HistoryEntry e;
-        if (f.size() != 9 || !Parse(f[2], e.stage) || !Parse(f[4], e.blows) ||
+        if ((f.size() != 9 && f.size() != 10) || !Parse(f[2], e.stage) || !Parse(f[4], e.blows) ||
             !Parse(f[5], e.missed) || !Parse(f[6], e.meanMs) || !Parse(f[7], e.sdMs) ||
             !Parse(f[8], e.rmsMs))
             continue;
         e.date = f[0];
         e.method = f[1];
         e.bells = f[3];
+        e.stopped = f.size() == 10 && f[9] == "stopped";
         entries.push_back(e);
     }
     return entries;

@@ -7,8 +7,9 @@
 //   1,2,2,H,1318.7,1340.2,21.5
 //   2,2,2,B,3296.7,,            (missed)
 //
-//   date,method,stage,bells,blows,missed,mean_ms,sd_ms,rms_ms
-//   2026-12-13 17:05,Plain Bob Minor,6,2,120,0,4.2,18.5,19.0
+//   date,method,stage,bells,blows,missed,mean_ms,sd_ms,rms_ms,ended
+//   2026-12-13 17:05,Plain Bob Minor,6,2,120,0,4.2,18.5,19.0,stood
+//   2026-12-13 17:20,Plain Bob Minor,6,2,64,0,6.0,21.0,21.9,stopped   (closed before Stand)
 
 #include "practice/Score.h"
 
@@ -26,14 +27,18 @@ bool WriteBlowsCsv(const std::string& path, const std::vector<Blow>& blows, std:
 // One practice in the history.
 struct HistoryEntry {
     std::string date;   // "2026-12-13 17:05", local time
-    std::string method; // its title, or "Rounds"
+    std::string method; // its title and stage, "Plain Bob Minor"; a touch's, or "Rounds"
     int stage = 0;
     std::string bells; // "2", or "5+6" for two
     int blows = 0, missed = 0;
     double meanMs = 0, sdMs = 0, rmsMs = 0;
+    bool stopped = false; // the window closed before Stand: kept as far as it was rung
 };
 
 inline constexpr const char* kHistoryHeader =
+    "date,method,stage,bells,blows,missed,mean_ms,sd_ms,rms_ms,ended";
+// The header before "ended" was kept: its lines were all stood, and it is read still.
+inline constexpr const char* kFirstHistoryHeader =
     "date,method,stage,bells,blows,missed,mean_ms,sd_ms,rms_ms";
 
 // The entry of a practice now, from its blows' figures.

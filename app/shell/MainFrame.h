@@ -184,6 +184,8 @@ public:
 
 public slots:
     void OnRebuildBraid(); // message 0x8001: rebuild at the recorded width, the view's height
+    // A second `vantrel --practice …` handed its practice over (MainFrameTools.cpp).
+    void OnPractiseMessage(const QStringList& arguments, const QString& folder);
     void OnZelqTestEnded() { m_tools.OnZelqTestEnded(); }     // message 0x8002
     void OnColourToolEnded() { m_tools.OnColourToolEnded(); } // message 0x8003
 

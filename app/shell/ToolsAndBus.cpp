@@ -16,6 +16,7 @@ void CToolsAndBus::Listen(OpenFiles open) {
             &CToolsAndBus::zelqTestEnded);
     connect(&m_messages, &platform::CMessageReceiver::colourToolEnded, this,
             &CToolsAndBus::colourToolEnded);
+    connect(&m_messages, &platform::CMessageReceiver::practise, this, &CToolsAndBus::practise);
     // Files handed over by zelq-test or by a second `vantrel FILE…`: taken as a drop, and the
     // answer says what became of each.
     m_messages.SetOpenHandler([open = std::move(open)](const QByteArrayList& paths) {

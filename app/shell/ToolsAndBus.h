@@ -43,6 +43,8 @@ signals:
     void rebuildBraid();    // message 0x8001
     void zelqTestEnded();   // the Zelq test tool ended: message 0x8002 or its process
     void colourToolEnded(); // the colour tool ended: message 0x8003 or its process
+    // A second `vantrel --practice …` handed its practice over; see platform::kPractise.
+    void practise(const QStringList& arguments, const QString& folder);
 
 private:
     CRegistry& m_config;                   // the tools' program settings

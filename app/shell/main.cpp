@@ -10,6 +10,7 @@
 #include "shell/practice/PracticeCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 #include <algorithm>
@@ -18,22 +19,42 @@
 
 namespace {
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
 // `vantrel --practice BELL[,BELL] …`, checked already by RunHeadless; nothing otherwise.
 std::optional<PracticeRequest> PracticeFromCommandLine(int argc, char** argv) {
     std::string error;
-    const std::optional<headless::Options> options = headless::ParseOptions(
-        std::vector<std::string>(argv + std::min(argc, 1), argv + argc), error);
-    if (!options || options->mode != headless::Mode::Practice)
+    return practiceui::PracticeFromArguments(Arguments(argc, argv), std::string(), error);
+}
+
+// `vantrel --practice …` beside a running Vantrel: that window rings the practice, and this
+// process ends. Nothing when this process is to open the window itself.
+std::optional<int> HandOverPractice(int argc, char** argv) {
+    QStringList arguments;
+    for (const std::string& argument : Arguments(argc, argv))
+        arguments << QString::fromLocal8Bit(argument.c_str());
+    const platform::HandOverResult handed =
+        platform::HandOverPractice(arguments, QDir::currentPath());
+    using State = platform::HandOverResult::State;
+    switch (handed.state) {
+    case State::NoProgram:
         return std::nullopt;
-    PracticeRequest request;
-    for (const int bell : options->practice)
-        request.bells.push_back(bell - 1);
-    request.keepGoing = options->keepGoing;
-    request.method = options->method;
-    request.stage = options->stage;
-    request.touch = options->touch;
-    request.report = options->report;
-    return request;
+    case State::NoAnswer:
+        std::fprintf(stderr,
+                     "vantrel: The running Vantrel did not answer within %d s; opening a "
+                     "new window.\n",
+                     platform::kAnswerWaitMs / 1000);
+        return std::nullopt;
+    case State::Unfinished:
+        std::fprintf(stderr, "vantrel: the running Vantrel did not take the practice (%s)\n",
+                     qPrintable(handed.error));
+        return 1;
+    case State::Taken:
+        break;
+    }
+    return 0;
 }
 
 constexpr int kNotAllOpened = 1; // `vantrel FILE…`: some file was not opened
@@ -95,6 +116,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv); // takes Qt's own options out of argv
     // `--practice`: the window opens ringing; its options are no method files.
     const std::optional<PracticeRequest> practice = PracticeFromCommandLine(argc, argv);
+    if (practice)
+        if (const std::optional<int> code = HandOverPractice(argc, argv))
+            return *code;
     // The files as bytes: a name that is not UTF-8 would not survive text.
     const std::vector<std::string> files =
         practice ? std::vector<std::string>() : CMainFrame::CommandLineFiles(argc, argv);

@@ -143,7 +143,7 @@ TEST(PracticeEngine, waitForMeHoldsTheBellsAfterTheRingers) {
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->bell, 1);
     EXPECT_TRUE(mine->ringers);
-    EXPECT_NEAR(engine.Blows()[0].ErrorMs(), 900, 1e-9);
+    EXPECT_NEAR(engine.Blows()[0].ErrorMs(), 0, 1e-9); // the first blow starts the clock
     const std::vector<Strike> after = engine.RunTo(due + 900 + kBlowMs);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].bell, 2);
@@ -171,16 +171,84 @@ TEST(PracticeEngine, roundsUntilGoThenTheMethodThatsAllAndStand) {
     EXPECT_EQ(touch::RowText(engine.Rows().RowAt(go + 60)), "123456"); // the course's end
     EXPECT_EQ(touch::RowText(engine.Rows().RowAt(go + 61)), "123456"); // and rounds after
     EXPECT_TRUE(engine.Rows().InRounds());
-    engine.Stand(*engine.DueMs(0));
+    engine.Stand(engine.CursorMs() - 1); // the 3rd's blow to come, then the row rings out
+    EXPECT_FALSE(engine.Stood());
     const std::int64_t at = engine.RowNow();
-    Ring(engine, 10, [](int) { return 0.0; }); // the blows before the handstroke, no more
+    Ring(engine, 10, [](int) { return 0.0; }); // the blows of this row, no more
     engine.RunTo(1e9);
     EXPECT_TRUE(engine.Stood());
-    EXPECT_LE(engine.RowNow() - at, 2);
-    EXPECT_EQ(engine.RowNow() % 2, 1); // at a handstroke
+    EXPECT_EQ(engine.RowNow(), at + 1);
     for (const Blow& blow : engine.Blows())
         EXPECT_LT(blow.row, engine.RowNow());
     EXPECT_FALSE(engine.Press(0, 2e9));
+}
+
+// Stand while the bells wait for the ringer: they stand at once, with no blow more; the
+// ringer's blows already struck ahead are dropped with the rows never rung.
+TEST(PracticeEngine, standWhileTheBellsWaitStandsAtOnce) {
+    for (const bool early : {false, true}) {
+        CPracticeEngine engine(MinorSetup({1}));
+        Ring(engine, 3, [](int) { return 0.0; });
+        const double due = *engine.DueMs(0);
+        if (early)
+            engine.Press(0, due - 30); // this blow struck; the next one is waited for
+        const double next = *engine.DueMs(0);
+        engine.RunTo(next + 5000);
+        ASSERT_TRUE(engine.Waiting());
+        const std::size_t blows = engine.Blows().size();
+        engine.Stand(next + 5000);
+        EXPECT_TRUE(engine.Stood()) << early;
+        EXPECT_DOUBLE_EQ(engine.StoodMs(), next + 5000);
+        EXPECT_TRUE(engine.RunTo(1e9).empty());
+        EXPECT_EQ(engine.Blows().size(), blows);
+        EXPECT_FALSE(engine.Press(0, next + 5100));
+    }
+}
+
+// The wait before the first blow is never an error: wait for me starts its clock at the
+// ringer's first blow, and a wait mid-way is late only by when the next bell would have
+// struck; keep going counts no blow before the first strike as missed.
+TEST(PracticeScore, theBellsWaitIsNeverTheRingersError) {
+    const struct {
+        const char* name;
+        bool keepGoing;
+        testing::Errors errors;
+        int blows, missed;
+        double firstError, maxError;
+    } cases[] = {
+        {"20 s before the first", false, [](int i) { return i == 0 ? 20'000.0 : 10.0; }, 12, 0, 0,
+         10},
+        {"joined 30 late", false, [](int) { return 30.0; }, 12, 0, 30, 30},
+        {"5 s mid-way", false, [](int i) { return i == 5 ? 5'000.0 : 0.0; }, 12, 0, 0, kBlowMs},
+    };
+    for (const auto& c : cases) {
+        CPracticeEngine engine(MinorSetup({1}, c.keepGoing));
+        Ring(engine, 12, c.errors);
+        const Score score = ScoreBlows(engine.Blows());
+        EXPECT_EQ(score.all.blows, c.blows) << c.name;
+        EXPECT_EQ(score.all.missed, c.missed) << c.name;
+        EXPECT_NEAR(engine.Blows()[0].ErrorMs(), c.firstError, 1e-9) << c.name;
+        double most = 0;
+        for (const Blow& blow : engine.Blows())
+            most = std::max(most, blow.ErrorMs());
+        EXPECT_NEAR(most, c.maxError, 1e-9) << c.name;
+    }
+    // Keep going, the ringer coming in after 20 s: the blows that passed are not yet ringing.
+    CPracticeEngine late(MinorSetup({1}, true));
+    late.RunTo(20'000);
+    EXPECT_TRUE(late.Blows().size() <= 1u);
+    Ring(late, 6, [](int) { return 10.0; });
+    const Score score = ScoreBlows(late.Blows());
+    EXPECT_EQ(score.all.missed, 0);
+    EXPECT_EQ(score.all.blows, 6);
+    EXPECT_NEAR(score.all.meanMs, 10, 1e-9);
+    // …and never struck at all, nothing was rung.
+    CPracticeEngine never(MinorSetup({1}, true));
+    never.RunTo(20'000);
+    never.Stand(20'000);
+    never.RunTo(1e9);
+    EXPECT_TRUE(never.Stood());
+    EXPECT_TRUE(never.Blows().empty());
 }
 
 // A bob from the keyboard at the 30th row from Go makes the lead end after it a bob: the lead

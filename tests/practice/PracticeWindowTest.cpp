@@ -8,13 +8,20 @@
 #include "shell/config/Defaults.h"
 #include "shell/config/Registry.h"
 #include "shell/practice/PracticeCommands.h"
+#include "shell/practice/PracticeDlg.h"
+#include "shell/practice/PracticeHistoryDlg.h"
 #include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeSession.h"
 #include "shell/practice/PracticeView.h"
 
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineSeries>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,9 +63,9 @@ private:
         }
     }
 
-    // The 2nd of Plain Bob Minor, silent and keeping no files, in a window of 640 × 520 shown;
-    // nothing when the method cannot be had.
-    static std::unique_ptr<CPracticeWindow> OpenPlainBobMinor() {
+    // The 2nd of Plain Bob Minor, silent and keeping no files (or the history at
+    // `historyPath`), in a window of 640 × 520 shown; nothing when the method cannot be had.
+    static std::unique_ptr<CPracticeWindow> OpenPlainBobMinor(std::string historyPath = "") {
         PracticeRequest request;
         request.bells = {1};
         request.method = "Plain Bob";
@@ -68,7 +75,8 @@ private:
         std::optional<practice::Setup> setup = practiceui::MakeSetup(request, title, error);
         if (!setup)
             return nullptr;
-        auto* session = new CPracticeSession(std::move(*setup), title, "", "", false);
+        auto* session =
+            new CPracticeSession(std::move(*setup), title, "", std::move(historyPath), false);
         auto window = std::make_unique<CPracticeWindow>(session, nullptr, false);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(640, 520);
@@ -191,6 +199,20 @@ private slots:
             return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                           static_cast<int>((c >> 16) & 0xFF));
         };
+        // However far out, a mark stays within the ringer's own cell, clear of its neighbours'
+        // numbers; the legend says what every mark means.
+        for (const double out : {-3.0, -1.0, 1.0, 3.0}) {
+            practice::Blow far = blows[0];
+            far.struckMs = far.expectedMs + out * session->Engine().Settings().blowMs;
+            const QRectF cell = view->Cell(far.row, far.place);
+            const QPointF centre = view->MarkCentre(far);
+            QVERIFY(centre.x() - view->MarkRadius() >= cell.left());
+            QVERIFY(centre.x() + view->MarkRadius() <= cell.right());
+        }
+        const QString legend = window.findChild<QLabel*>(QStringLiteral("practiceLegend"))->text();
+        for (const char* meaning : {"early", "late", "within 20 ms", "within 50 ms", "clash",
+                                    "missed", "handstroke", "row being rung"})
+            QVERIFY2(legend.contains(QString::fromLatin1(meaning)), meaning);
         for (const practice::Blow& blow : blows) {
             const QRectF cell = view->Cell(blow.row, blow.place);
             const QPointF mark = view->MarkCentre(blow);
@@ -231,6 +253,225 @@ private slots:
         QVERIFY(std::abs(session->Engine().Blows().back().ErrorMs() - 10) < 30);
     }
 
+    // A learner who reads the window for 10 s before their first blow: the bells wait, and
+    // the wait is no error; the report's first error is under a blow. T while the bells wait
+    // for the ringer stands them at once, with no blow more, and the report can save the blows.
+    void theWaitBeforeTheFirstBlowIsNoErrorAndStandStands() {
+        const std::unique_ptr<CPracticeWindow> opened = OpenPlainBobMinor();
+        QVERIFY(opened);
+        CPracticeWindow& window = *opened;
+        CPracticeSession& session = window.Session();
+        QTest::qWait(10'000);
+        QVERIFY(session.Engine().Waiting());
+        QTest::keyClick(&window, Qt::Key_J);
+        QTest::keyClick(&window, Qt::Key_G);
+        Strike(window, 8, 5);
+        const double blowMs = session.Engine().Settings().blowMs;
+        const std::vector<practice::Blow>& blows = session.Engine().Blows();
+        QCOMPARE(blows.size(), std::size_t{9});
+        QVERIFY2(std::abs(blows[0].ErrorMs()) < blowMs,
+                 qPrintable(QString::number(blows[0].ErrorMs())));
+        for (const practice::Blow& blow : blows)
+            QVERIFY(!blow.clash);
+
+        QVERIFY(WaitFor([&] { return session.Engine().Waiting(); }));
+        QVERIFY(session.Status().contains(QStringLiteral("waiting for you")));
+        QTest::keyClick(&window, Qt::Key_T);
+        QVERIFY(session.Finished()); // at once: no blow more
+        QCOMPARE(session.Engine().Blows().size(), std::size_t{9});
+
+        CPracticeReportDlg report(session);
+        report.show();
+        report.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&report));
+        const QString path = m_home.path() + "/saved-blows.csv";
+        QTest::keyClick(&report, Qt::Key_S, Qt::AltModifier);
+        QFileDialog* ask = nullptr;
+        QVERIFY(WaitFor([&] {
+            ask = report.findChild<QFileDialog*>(QStringLiteral("saveBlowsDialog"));
+            return ask != nullptr && ask->isVisible();
+        }));
+        ask->selectFile(path);
+        QTest::keyClick(ask, Qt::Key_Return);
+        QVERIFY(WaitFor([&] { return QFile::exists(path); }));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().toStdString(), practice::BlowsCsv(session.Engine().Blows()));
+        // A folder that is not there: the reason shows, nothing is written.
+        QVERIFY(!report.SaveBlows(m_home.path() + "/none/blows.csv"));
+        QVERIFY(report.findChild<QLabel*>(QStringLiteral("blowsSaved"))
+                    ->text()
+                    .contains(QStringLiteral("not saved")));
+    }
+
+    // Esc after 20 blows keeps the practice as far as it was rung: a history line marked
+    // stopped. With nothing struck, Esc keeps nothing.
+    void escAfterManyBlowsKeepsThePractice() {
+        const QString history = m_home.path() + "/data/Qerano/Vantrel/practice-history.csv";
+        const qsizetype before = Lines(history).size();
+        {
+            const std::unique_ptr<CPracticeWindow> opened =
+                OpenPlainBobMinor(practiceui::HistoryPath());
+            QVERIFY(opened);
+            QTest::keyClick(opened.get(), Qt::Key_Escape);
+            QVERIFY(!opened->isVisible());
+            QCOMPARE(Lines(history).size(), before);
+        }
+        const std::unique_ptr<CPracticeWindow> opened =
+            OpenPlainBobMinor(practiceui::HistoryPath());
+        QVERIFY(opened);
+        CPracticeWindow& window = *opened;
+        Strike(window, 20, 5);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.Session().Finished());
+        QVERIFY(window.Session().Stopped());
+        const QStringList lines = Lines(history);
+        QCOMPARE(lines.size(), std::max<qsizetype>(before, 1) + 1);
+        QVERIFY2(lines.last().contains(QStringLiteral(",Plain Bob Minor,6,2,20,0,")) &&
+                     lines.last().endsWith(QStringLiteral(",stopped")),
+                 qPrintable(lines.last()));
+    }
+
+    // One name for one method, however it was asked for: by its title, by its file's name, or
+    // as a touch's method (a touch by its length too); the history keeps that name.
+    void oneNameForAMethodWhereverItIsAsked() {
+        const struct {
+            const char* method;
+            const char* touch;
+            const char* title;
+        } cases[] = {
+            {"Plain Bob", "", "Plain Bob Minor"},
+            {"plain-bob", "", "Plain Bob Minor"},
+            {"", VANTREL_SOURCE_DIR "/touches/plain-bob-minor-120.touch", "120 Plain Bob Minor"},
+        };
+        for (const auto& c : cases) {
+            PracticeRequest request;
+            request.bells = {1};
+            request.method = c.method;
+            request.touch = c.touch;
+            request.stage = 6;
+            QString title;
+            std::string error;
+            QVERIFY2(practiceui::MakeSetup(request, title, error), error.c_str());
+            QCOMPARE(title, QString::fromLatin1(c.title));
+        }
+        // `--practice 2 --method plain-bob --stage 6`, rung and stood: its history line.
+        const QString history = m_home.path() + "/data/Qerano/Vantrel/practice-history.csv";
+        PracticeRequest request;
+        request.bells = {1};
+        request.method = "plain-bob";
+        request.stage = 6;
+        CPracticeWindow* window = practiceui::StartPractice(nullptr, request, false, false);
+        QVERIFY(window);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        const std::unique_ptr<CPracticeWindow> owned(window);
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("Practice: Plain Bob Minor")));
+        Strike(*window, 3, 0);
+        QTest::keyClick(window, Qt::Key_T);
+        QVERIFY(WaitFor([&] { return window->Session().Finished(); }));
+        QVERIFY2(Lines(history).last().contains(QStringLiteral(",Plain Bob Minor,6,2,")),
+                 qPrintable(Lines(history).last()));
+    }
+
+    // The history for the method chosen, or for all: how many practices and from when.
+    void historyShowsTheMethodChosen() {
+        const QString path = m_home.path() + "/history-choice.csv";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(practice::kHistoryHeader) +
+                   "\n"
+                   "2026-12-01 10:00,Plain Bob Minor,6,2,60,0,1.0,20.0,3.0,stood\n"
+                   "2026-12-03 10:00,Grandsire Doubles,5,2,60,0,1.0,30.0,3.0,stood\n"
+                   "2026-12-05 10:00,Plain Bob Minor,6,2,60,0,1.0,15.0,3.0,stopped\n");
+        file.close();
+        CPracticeHistoryDlg dialog(path.toStdString());
+        dialog.show();
+        auto* method = dialog.findChild<QComboBox*>(QStringLiteral("historyMethod"));
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("historyNote"));
+        QVERIFY(method && note);
+        QCOMPARE(method->count(), 3); // all, and each method once
+        const auto points = [&] {
+            auto* view = dialog.findChild<QChartView*>(QStringLiteral("historyChart"));
+            return qobject_cast<QLineSeries*>(view->chart()->series().value(0))->count();
+        };
+        QCOMPARE(points(), 3);
+        QCOMPARE(note->text(), QStringLiteral("3 practices from 1 Dec 2026 to 5 Dec 2026"));
+        method->setFocus();
+        QTest::keyClick(method, Qt::Key_End); // the last: Plain Bob Minor
+        QCOMPARE(method->currentText(), QStringLiteral("Plain Bob Minor"));
+        QCOMPARE(points(), 2);
+        QCOMPARE(note->text(), QStringLiteral("2 practices from 1 Dec 2026 to 5 Dec 2026"));
+        QTest::keyClick(method, Qt::Key_Up);
+        QCOMPARE(method->currentText(), QStringLiteral("Grandsire Doubles"));
+        QCOMPARE(points(), 1);
+        QCOMPARE(note->text(), QStringLiteral("1 practice on 3 Dec 2026"));
+    }
+
+    // With the strike keys set to K and D, the dialog and the window's key line name them.
+    void theKeysInForceAreTheKeysNamed() {
+        {
+            CRegistry config;
+            config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                        platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+            config.Entry("Practice Key 1").SetText("K");
+            config.Entry("Practice Key 2").SetText("D");
+        }
+        const auto restore = qScopeGuard([] {
+            CRegistry config;
+            config.Open(platform::HKEY_CURRENT_USER, kConfigKey,
+                        platform::KEY_QUERY_VALUE | platform::KEY_SET_VALUE);
+            config.Entry("Practice Key 1").SetText("J");
+            config.Entry("Practice Key 2").SetText("F");
+        });
+        CPracticeDlg dialog(6);
+        QStringList said;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            said << label->text();
+        said << dialog.findChild<QCheckBox*>(QStringLiteral("practiceTwoBells"))->text();
+        const QString all = said.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("(K)")) && all.contains(QStringLiteral("(D)")),
+                 qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("(J)")) && !all.contains(QStringLiteral("(F)")),
+                 qPrintable(all));
+
+        const std::unique_ptr<CPracticeWindow> opened = OpenPlainBobMinor();
+        QVERIFY(opened);
+        const QString keys = opened->findChild<QLabel*>(QStringLiteral("practiceKeys"))->text();
+        QVERIFY2(keys.startsWith(QStringLiteral("K strikes")), qPrintable(keys));
+        QTest::keyClick(opened.get(), Qt::Key_K);
+        QCOMPARE(opened->Session().Engine().Blows().size(), std::size_t{1});
+    }
+
+    // A touch shows what comes as the main window does: its name, its row of all its rows, and
+    // the next call once it is called.
+    void aTouchShowsItsRowsAndTheNextCall() {
+        PracticeRequest request;
+        request.bells = {5};
+        request.touch = VANTREL_SOURCE_DIR "/touches/plain-bob-minor-120.touch";
+        request.stage = 6;
+        CPracticeWindow* window = practiceui::StartPractice(nullptr, request, false, false);
+        QVERIFY(window);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        const std::unique_ptr<CPracticeWindow> owned(window);
+        CPracticeSession& session = window->Session();
+        auto* status = window->findChild<QLabel*>(QStringLiteral("practiceStatus"));
+        QVERIFY(status->text().contains(QStringLiteral("120 Plain Bob Minor · Rounds: G to go")));
+        Strike(*window, 1, 0);
+        QTest::keyClick(window, Qt::Key_G);
+        bool sawNext = false;
+        for (int blow = 0; blow < 14 && !sawNext; ++blow) {
+            Strike(*window, 1, 0);
+            sawNext = status->text().contains(QStringLiteral("Next: –"));
+        }
+        QVERIFY2(sawNext, qPrintable(status->text()));
+        QVERIFY2(status->text().contains(QStringLiteral("/120 · 120 Plain Bob Minor")),
+                 qPrintable(status->text()));
+        const std::int64_t row = session.Engine().RowNow() - session.Engine().Rows().GoRow();
+        QVERIFY2(status->text().startsWith(QStringLiteral("Row %1/120").arg(row)),
+                 qPrintable(status->text()));
+    }
+
     // A practice in which nothing was struck keeps no history line: its SD of 0 would plot as
     // perfect striking.
     void nothingStruckKeepsNoHistory() {
@@ -249,10 +490,10 @@ private slots:
         CPracticeWindow window(session, nullptr, false);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
-        QVERIFY(WaitFor([&] { return session->Engine().Blows().size() >= 2; }));
+        QVERIFY(WaitFor([&] { return session->Engine().RowNow() >= 3; })); // passed twice
         QTest::keyClick(&window, Qt::Key_T);
         QVERIFY(WaitFor([&] { return session->Finished(); }));
-        QVERIFY(session->Engine().Blows().size() >= 2);
+        QVERIFY(session->Engine().Blows().empty()); // not yet ringing, so none missed
         QCOMPARE(Lines(history).size(), before);
     }
 

@@ -61,19 +61,32 @@ TEST_F(PracticeFiles, historyAppendsKeepsOldLinesAndRefusesOtherFiles) {
     HistoryEntry first = MakeHistoryEntry("Plain Bob Minor", 6, {1}, all);
     HistoryEntry second = MakeHistoryEntry("Stedman, Doubles \"x\"", 5, {4, 5}, all);
     second.sdMs = 12;
+    second.stopped = true;
     std::string error;
+    // A history from before "ended" was kept takes the new header, its lines read as stood.
+    std::filesystem::create_directories(m_dir / "data");
+    ASSERT_TRUE(
+        files::WriteWholeFile(path,
+                              std::string(kFirstHistoryHeader) +
+                                  "\n2026-12-01 10:00,Plain Bob Minor,6,2,60,0,1.0,2.0,3.0\n",
+                              error));
     ASSERT_TRUE(AppendHistory(path, first, error)) << error;
     ASSERT_TRUE(AppendHistory(path, second, error)) << error;
     const std::string text = Slurp(path);
     EXPECT_EQ(text.rfind(kHistoryHeader, 0), 0u);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
-    EXPECT_NE(text.find(",Plain Bob Minor,6,2,120,2,4.2,18.5,19.0\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    EXPECT_NE(text.find(",Plain Bob Minor,6,2,120,2,4.2,18.5,19.0,stood\n"), std::string::npos)
+        << text;
     const std::vector<HistoryEntry> read = ReadHistory(path, error);
-    ASSERT_EQ(read.size(), 2u) << error;
-    EXPECT_EQ(read[1].method, "Stedman, Doubles \"x\"");
-    EXPECT_EQ(read[1].bells, "5+6");
-    EXPECT_EQ(read[1].sdMs, 12);
-    EXPECT_EQ(read[0].date.size(), 16u) << read[0].date;
+    ASSERT_EQ(read.size(), 3u) << error;
+    EXPECT_EQ(read[0].blows, 60);
+    EXPECT_FALSE(read[0].stopped);
+    EXPECT_FALSE(read[1].stopped);
+    EXPECT_EQ(read[2].method, "Stedman, Doubles \"x\"");
+    EXPECT_EQ(read[2].bells, "5+6");
+    EXPECT_EQ(read[2].sdMs, 12);
+    EXPECT_TRUE(read[2].stopped);
+    EXPECT_EQ(read[1].date.size(), 16u) << read[1].date;
 
     const std::string other = (m_dir / "other.csv").string();
     ASSERT_TRUE(files::WriteWholeFile(other, "a,b\n1,2\n", error));

@@ -9,6 +9,7 @@
 #include "shell/MyToolBar.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Speed.h"
+#include "shell/practice/PracticeReportDlg.h"
 #include "shell/practice/PracticeSession.h"
 #include "shell/practice/PracticeWindow.h"
 #include "tests/support/MainFrameFixture.h"
@@ -66,6 +67,7 @@ private slots:
     void framesMoveTheBraidEvenlyAtThePace();
     void pauseHoldsThePictureAndResumesWithoutAJump();
     void practiceHoldsTheWindowsBellsUntilItCloses();
+    void nothingOfOursCoversThePracticeWindow();
     void firstFrameShowsTheFirstRows();
     void heightChangeMovesDrawingRowOnly();
     void heightChangeKeepsThePictureAtTheNewestRow();
@@ -469,6 +471,50 @@ void MainFrameTest::practiceHoldsTheWindowsBellsUntilItCloses() {
         QTRY_VERIFY(closing.isNull());
         QCOMPARE(m_frame->IsPaused(), pausedBefore);
     }
+}
+
+// The floating bars and the panes stand above the main window, where they would cover the
+// practice's top rows: they step aside while it is open and come back when it closes.
+void MainFrameTest::nothingOfOursCoversThePracticeWindow() {
+    CMyToolBar& controls = m_frame->ControlsBar();
+    CMyToolBar& info = m_frame->InfoBar();
+    const int wide = m_frame->width();
+    // Floating and shown before the practice (from the dialog)…
+    m_frame->resize(controls.sizeHint().width() - 10, m_frame->height());
+    QWidget* host = platform::FloatingHost(controls);
+    QVERIFY(host && host->isVisible());
+    m_frame->SourcePane().show();
+    PracticeRequest request;
+    request.bells = {1};
+    request.stage = 6;
+    m_frame->Practise(request);
+    auto* practice = m_frame->findChild<CPracticeWindow*>();
+    QVERIFY(practice && practice->isVisible());
+    QVERIFY(!host->isVisible());
+    QVERIFY(!m_frame->SourcePane().isVisible());
+    // …or floated and shown by the layout after it (a command-line start).
+    m_frame->resize(info.sizeHint().width() - 10, m_frame->height());
+    m_frame->NotationPane().show();
+    QTRY_VERIFY(!m_frame->NotationPane().isVisible());
+    QTRY_VERIFY(platform::FloatingHost(info) && !platform::FloatingHost(info)->isVisible());
+    // Closed with a blow struck, its report shows over the window: they stay aside for it.
+    QTRY_VERIFY(practice->Session().Engine().Waiting());
+    QTest::keyClick(practice, Qt::Key_J);
+    QCOMPARE(practice->Session().Engine().Blows().size(), std::size_t{1});
+    QPointer<CPracticeWindow> closing(practice);
+    QTest::keyClick(practice, Qt::Key_Escape);
+    QTRY_VERIFY(closing.isNull());
+    auto* report = m_frame->findChild<CPracticeReportDlg*>();
+    QVERIFY(report && report->isVisible());
+    QVERIFY(!platform::FloatingHost(controls)->isVisible());
+    QPointer<CPracticeReportDlg> reportClosing(report);
+    report->close();
+    QTRY_VERIFY(reportClosing.isNull());
+    for (CMyToolBar* bar : {&controls, &info})
+        QVERIFY(platform::FloatingHost(*bar) && platform::FloatingHost(*bar)->isVisible());
+    QVERIFY(m_frame->SourcePane().isVisible());
+    QVERIFY(m_frame->NotationPane().isVisible());
+    m_frame->resize(wide, m_frame->height());
 }
 
 void MainFrameTest::pauseHoldsThePictureAndResumesWithoutAJump() {

@@ -4,6 +4,8 @@
 #include "platform/bus/MessageBus.h"
 #include "platform/registry/SettingsRegistry.h"
 #include "shell/MyDialog.h"
+#include "shell/practice/PracticeCommands.h"
+#include "shell/practice/PracticeWindow.h"
 #include "tests/support/MainFrameFixture.h"
 #include "tests/support/RunWhileServing.h"
 
@@ -86,6 +88,35 @@ private slots:
         QTRY_COMPARE(m_frame->MethodList().currentText(), QStringLiteral("Second"));
         QVERIFY(HoldsBusName()); // the first window keeps the name
         Q_UNUSED(path);
+    }
+
+    // A second `vantrel --practice …` hands its practice to the running window, which rings
+    // it in its own practice window, and exits: no second set of windows. Its relative paths
+    // count from where it was given.
+    void secondVantrel_handsItsPracticeToTheRunningWindow() {
+        const testprogram::ServedRun run =
+            RunSecond({"--practice", "2", "--method", "Plain Bob", "--stage", "6"});
+        QCOMPARE(run.exitCode, 0);
+        CPracticeWindow* practice = nullptr;
+        QTRY_VERIFY((practice = m_frame->findChild<CPracticeWindow*>()) != nullptr);
+        QVERIFY(practice->isVisible());
+        QVERIFY2(practice->windowTitle().endsWith(QStringLiteral("Practice: Plain Bob Minor")),
+                 qPrintable(practice->windowTitle()));
+        QVERIFY(HoldsBusName());
+        // One practice at a time: a second hand-over brings the open one to the front.
+        QCOMPARE(RunSecond({"--practice", "3", "--stage", "6"}).exitCode, 0);
+        QTest::qWait(100);
+        QCOMPARE(m_frame->findChildren<CPracticeWindow*>().size(), 1);
+        QPointer<CPracticeWindow> closing(practice);
+        QTest::keyClick(practice, Qt::Key_Escape);
+        QTRY_VERIFY(closing.isNull());
+
+        std::string error;
+        const std::optional<PracticeRequest> request = practiceui::PracticeFromArguments(
+            {"--practice", "2", "--touch", "t.touch", "--report", "b.csv"}, "/there", error);
+        QVERIFY2(request, error.c_str());
+        QCOMPARE(request->touch, std::string("/there/t.touch"));
+        QCOMPARE(request->report, std::string("/there/b.csv"));
     }
 
     // Entries are files: an edited copy of a catalogued method is a method of its own, and

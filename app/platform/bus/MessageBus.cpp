@@ -92,6 +92,12 @@ QByteArrayList CMessageReceiver::OpenMethods(const QStringList& paths, QByteArra
     return OpenMethodPaths(bytes, failed, reasons, leftOut);
 }
 
+void CMessageReceiver::Practise(const QStringList& arguments, const QString& folder) {
+    QMetaObject::invokeMethod(
+        this, [this, arguments, folder] { emit practise(arguments, folder); },
+        Qt::QueuedConnection);
+}
+
 QDBusMessage OpenMethodsCall(const QByteArrayList& paths) {
     RegisterBusTypes();
     QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
@@ -120,23 +126,50 @@ OpenMethodsResult ReadOpenMethodsReply(const QDBusMessage& reply) {
     return result;
 }
 
-HandOverResult HandOverMethods(const QByteArrayList& paths, int answerWaitMs) {
-    HandOverResult handed;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+namespace {
+
+// Whether a running program holds the name and answers within `answerWaitMs`; when not,
+// `handed` says which.
+bool Answers(QDBusConnection& bus, int answerWaitMs, HandOverResult& handed) {
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kBusService).value())
-        return handed;
+        return false;
     // A program that holds the name but does not run (stopped, or stuck) would keep this one
     // waiting for as long as the bus lets it: ask first whether it answers at all.
     const QDBusMessage ping = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
                                                              QString::fromLatin1(kPing));
     const QDBusMessage alive = bus.call(ping, QDBus::Block, answerWaitMs);
-    if (alive.type() != QDBusMessage::ReplyMessage) {
-        const bool gone = alive.errorName() == QLatin1String("org.freedesktop.DBus.Error."
-                                                             "ServiceUnknown");
-        handed.state = gone ? HandOverResult::State::NoProgram : HandOverResult::State::NoAnswer;
-        handed.error = alive.errorMessage();
+    if (alive.type() == QDBusMessage::ReplyMessage)
+        return true;
+    const bool gone = alive.errorName() == QLatin1String("org.freedesktop.DBus.Error."
+                                                         "ServiceUnknown");
+    handed.state = gone ? HandOverResult::State::NoProgram : HandOverResult::State::NoAnswer;
+    handed.error = alive.errorMessage();
+    return false;
+}
+
+} // namespace
+
+HandOverResult HandOverPractice(const QStringList& arguments, const QString& folder,
+                                int answerWaitMs) {
+    HandOverResult handed;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!Answers(bus, answerWaitMs, handed))
         return handed;
-    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusInterface,
+                                                       QString::fromLatin1(kPractise));
+    call << arguments << folder;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kOpenWaitMs);
+    handed.state = reply.type() == QDBusMessage::ReplyMessage ? HandOverResult::State::Taken
+                                                              : HandOverResult::State::Unfinished;
+    handed.error = reply.errorMessage();
+    return handed;
+}
+
+HandOverResult HandOverMethods(const QByteArrayList& paths, int answerWaitMs) {
+    HandOverResult handed;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!Answers(bus, answerWaitMs, handed))
+        return handed;
     const QDBusMessage reply = bus.call(OpenMethodsCall(paths), QDBus::Block, kOpenWaitMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         handed.state = HandOverResult::State::Unfinished;

@@ -3,7 +3,8 @@
 // The main window on the session D-Bus: service "org.qerano.Vantrel", object "/MainFrame",
 // interface "org.qerano.Vantrel.MainFrame". It offers the three window messages (kBusMessages),
 // one method without arguments each; the hand-over of method files (OpenMethodPaths and
-// OpenMethods, with the paths as arguments and an answer); and Ping. From a shell:
+// OpenMethods, with the paths as arguments and an answer); the hand-over of a practice
+// (Practise); and Ping. From a shell:
 //   dbus-send --session --type=method_call --dest=org.qerano.Vantrel /MainFrame
 //             org.qerano.Vantrel.MainFrame.RebuildBraid   (one line)
 // or `vantrel --post 0x8001`. The window's end of it is CMessageReceiver, below.
@@ -41,6 +42,10 @@ inline constexpr BusMessage kBusMessages[] = {
 inline constexpr char kOpenMethodPaths[] = "OpenMethodPaths";
 inline constexpr char kOpenMethods[] = "OpenMethods";
 inline constexpr char kPing[] = "Ping"; // answered at once while the window's events run
+// A practice for the running program, as `vantrel --practice …` asks for it (signature "as s"):
+// the command line's arguments past the program's name, and the folder it was given in, from
+// which its relative paths count. Answered at once; the window starts the practice after.
+inline constexpr char kPractise[] = "Practise";
 
 // What the running program did with the files handed to it.
 struct OpenMethodsResult {
@@ -79,6 +84,11 @@ struct HandOverResult {
 // instance.
 HandOverResult HandOverMethods(const QByteArrayList& paths, int answerWaitMs = kAnswerWaitMs);
 
+// Hands a practice (see kPractise) to the running program, as HandOverMethods hands files:
+// Taken once it has the practice; `vantrel --practice …` then opens no window of its own.
+HandOverResult HandOverPractice(const QStringList& arguments, const QString& folder,
+                                int answerWaitMs = kAnswerWaitMs);
+
 // The main window's end of the bus. Each message is answered at once and its signal is
 // delivered afterwards from the event loop, as a posted window message would be. Method files
 // are opened by the handler before the answer, which says what became of them.
@@ -109,12 +119,15 @@ public slots:
                                                 QStringList& reasons, uint& leftOut);
     Q_SCRIPTABLE QByteArrayList OpenMethods(const QStringList& paths, QByteArrayList& failed,
                                             QStringList& reasons, uint& leftOut);
+    // A practice to start; see kPractise.
+    Q_SCRIPTABLE void Practise(const QStringList& arguments, const QString& folder);
 
 signals:
     void rebuildBraid();                        // 0x8001 arrived
     void zelqTestEnded();                       // 0x8002 arrived
     void colourToolEnded();                     // 0x8003 arrived
     void openMethods(const QStringList& paths); // files were handed over (after the answer)
+    void practise(const QStringList& arguments, const QString& folder); // after the answer
 
 private:
     OpenHandler m_openHandler; // opens handed-over files; none: all reported opened

@@ -1,5 +1,6 @@
 #include "shell/practice/PracticeCommands.h"
 
+#include "braid/headless/HeadlessOptions.h"
 #include "braid/headless/TouchImport.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryMethod.h"
@@ -17,12 +18,22 @@
 #include "touch/TouchFile.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
 namespace practiceui {
+
+QString MethodTitle(const std::string& title, int stage) {
+    QString named = QString::fromStdString(title);
+    const QString stageName = library::StageName(stage);
+    if (!stageName.isEmpty() && !named.endsWith(stageName, Qt::CaseInsensitive))
+        named += QStringLiteral(" ") + stageName;
+    return named;
+}
 
 std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString& title,
                                          std::string& error) {
@@ -41,7 +52,11 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
             return std::nullopt;
         }
         setup.stage = touch->stage;
-        title = QString::fromStdString(touch->method ? touch->method->title : request.touch);
+        // As the ringers name a touch: its length and its method, "120 Plain Bob Minor".
+        title = QStringLiteral("%1 %2")
+                    .arg(rung->Changes())
+                    .arg(touch->method ? MethodTitle(touch->method->title, touch->stage)
+                                       : QString::fromStdString(request.touch));
         setup.touch = std::move(rung);
     } else if (!request.method.empty()) {
         std::optional<touch::MethodCalls> calls =
@@ -49,11 +64,8 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
         if (!calls)
             return std::nullopt;
         setup.stage = request.stage;
-        // As ringers name it: the name asked for with its stage, "Plain Bob Minor".
-        title = QString::fromStdString(request.method);
-        const QString stage = library::StageName(request.stage);
-        if (!title.endsWith(stage, Qt::CaseInsensitive))
-            title += QStringLiteral(" ") + stage;
+        // One name however it was asked for ("plain-bob", a file): "Plain Bob Minor".
+        title = MethodTitle(calls->title.empty() ? request.method : calls->title, request.stage);
         setup.method = std::move(calls);
     } else {
         setup.stage = request.stage;
@@ -80,6 +92,33 @@ std::optional<practice::Setup> MakeSetup(const PracticeRequest& request, QString
     setup.blowMs =
         1000 * sound::BlowSeconds(settings.pealMinutes, settings.handstrokeGap, setup.stage);
     return setup;
+}
+
+std::optional<PracticeRequest> PracticeFromArguments(const std::vector<std::string>& arguments,
+                                                     const std::string& folder,
+                                                     std::string& error) {
+    const std::optional<headless::Options> options = headless::ParseOptions(arguments, error);
+    if (!options || options->mode != headless::Mode::Practice)
+        return std::nullopt;
+    // A path relative to where the command was given, not to where this program runs.
+    const auto from = [&folder](const std::string& path) {
+        if (folder.empty() || path.empty() || QDir::isAbsolutePath(QString::fromStdString(path)))
+            return path;
+        return QDir(QString::fromStdString(folder))
+            .filePath(QString::fromStdString(path))
+            .toStdString();
+    };
+    PracticeRequest request;
+    for (const int bell : options->practice)
+        request.bells.push_back(bell - 1);
+    request.keepGoing = options->keepGoing;
+    request.method = options->method;
+    if (QFileInfo(QString::fromStdString(from(options->method))).isFile())
+        request.method = from(options->method); // a method file, not a name
+    request.stage = options->stage;
+    request.touch = from(options->touch);
+    request.report = from(options->report);
+    return request;
 }
 
 std::string HistoryPath() {

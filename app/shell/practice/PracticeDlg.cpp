@@ -9,13 +9,16 @@
 CPracticeDlg::CPracticeDlg(int stage, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PracticeDlg"));
     setWindowTitle(QStringLiteral("Practice"));
+    const PracticeKeys keys = ReadPracticeKeys(); // named as set, not as they first were
     auto* form = new QFormLayout(this);
     m_first = new QSpinBox;
     m_first->setObjectName(QStringLiteral("practiceBell"));
     m_first->setRange(1, std::max(stage, 1));
     m_first->setValue(std::min(2, stage));
-    form->addRow(QStringLiteral("&Your bell (J):"), m_first);
-    m_two = new QCheckBox(QStringLiteral("A &second bell, for handbells (F):"));
+    form->addRow(QStringLiteral("&Your bell (%1):").arg(KeyName(keys.first)), m_first);
+    m_two = new QCheckBox(
+        QStringLiteral("A &second bell, for handbells (%1):").arg(KeyName(keys.second)));
+    m_two->setObjectName(QStringLiteral("practiceTwoBells"));
     m_second = new QSpinBox;
     m_second->setObjectName(QStringLiteral("practiceSecondBell"));
     m_second->setRange(1, std::max(stage, 1));

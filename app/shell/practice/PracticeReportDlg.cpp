@@ -1,5 +1,6 @@
 #include "shell/practice/PracticeReportDlg.h"
 
+#include "practice/Report.h"
 #include "shell/practice/PracticeSession.h"
 
 #include <QBarCategoryAxis>
@@ -8,9 +9,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -62,10 +65,10 @@ std::vector<int> CPracticeReportDlg::QuarterBlowBins(const std::vector<practice:
 }
 
 CPracticeReportDlg::CPracticeReportDlg(const CPracticeSession& session, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), m_blows(session.Engine().Blows()) {
     setObjectName(QStringLiteral("PracticeReport"));
     setWindowTitle(QStringLiteral("Vantrel - Practice Report"));
-    const std::vector<practice::Blow>& blows = session.Engine().Blows();
+    const std::vector<practice::Blow>& blows = m_blows;
     const double blowMs = session.Engine().Settings().blowMs;
     const practice::Score score = practice::ScoreBlows(blows);
     auto* layout = new QVBoxLayout(this);
@@ -154,10 +157,42 @@ CPracticeReportDlg::CPracticeReportDlg(const CPracticeSession& session, QWidget*
     histogram->legend()->hide();
     layout->addWidget(View(histogram, "histogramChart"), 1);
 
+    m_saved = new QLabel;
+    m_saved->setObjectName(QStringLiteral("blowsSaved"));
+    m_saved->setWordWrap(true);
+    m_saved->hide();
+    layout->addWidget(m_saved);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("&Save Blows..."), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("saveBlows"));
+    save->setEnabled(!blows.empty());
+    connect(save, &QPushButton::clicked, this, &CPracticeReportDlg::AskWhereToSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     // As tall as the plots like, within the screen: on a 768-line screen the buttons still show.
     const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 720, 820);
     resize(std::min(720, room.width()), std::min(820, room.height() - 60));
+}
+
+void CPracticeReportDlg::AskWhereToSave() {
+    auto* ask = new QFileDialog(this, QStringLiteral("Save Blows"), QString(),
+                                QStringLiteral("CSV file (*.csv)"));
+    ask->setObjectName(QStringLiteral("saveBlowsDialog"));
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setAcceptMode(QFileDialog::AcceptSave);
+    ask->setDefaultSuffix(QStringLiteral("csv"));
+    ask->selectFile(QStringLiteral("practice-blows.csv"));
+    connect(ask, &QFileDialog::fileSelected, this, &CPracticeReportDlg::SaveBlows);
+    ask->open();
+}
+
+bool CPracticeReportDlg::SaveBlows(const QString& path) {
+    std::string error;
+    const bool written = practice::WriteBlowsCsv(path.toStdString(), m_blows, error);
+    m_saved->setText(written ? QStringLiteral("The blows were saved to %1.").arg(path)
+                             : QStringLiteral("The blows were not saved to %1: %2")
+                                   .arg(path, QString::fromStdString(error)));
+    m_saved->show();
+    return written;
 }

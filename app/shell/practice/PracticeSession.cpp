@@ -10,6 +10,7 @@
 
 #include <QKeySequence>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -37,6 +38,10 @@ PracticeKeys ReadPracticeKeys() {
     keys.first = KeyOf(config, "Practice Key 1", Qt::Key_J);
     keys.second = KeyOf(config, "Practice Key 2", Qt::Key_F);
     return keys;
+}
+
+QString KeyName(int key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 CPracticeSession::CPracticeSession(practice::Setup setup, QString title, std::string report,
@@ -201,19 +206,41 @@ bool CPracticeSession::HandleKey(int key, double ms) {
 
 QString CPracticeSession::Status() const {
     const practice::CRowSource& rows = m_engine->Rows();
+    const std::optional<touch::RungTouch>& touch = m_engine->Settings().touch;
+    const bool inTouch = touch && rows.Gone();
+    // As the main window counts a touch: the row of all its rows.
+    const std::int64_t touchRow =
+        inTouch ? std::clamp<std::int64_t>(m_engine->RowNow() - rows.GoRow(), 0, touch->Changes())
+                : 0;
     QString where = !rows.Gone()      ? QStringLiteral("Rounds: G to go")
                     : rows.InRounds() ? QStringLiteral("Rounds")
                                       : m_title;
+    if (touch && !rows.Gone())
+        where = m_title + QStringLiteral(" · ") + where; // the touch named before it starts
     if (rows.PendingCall())
         where += QStringLiteral(" · %1 at row %2")
                      .arg(rows.PendingCall()->symbol == '-' ? QStringLiteral("bob")
                                                             : QStringLiteral("single"))
                      .arg(rows.PendingCall()->firstRow);
+    if (inTouch) // the call to come, once called, as the main window shows it
+        if (const touch::CallMark* next = touch->NextCallAfter(touchRow);
+            next != nullptr && touchRow >= next->calledAt)
+            where += QStringLiteral(" · Next: ") + QString::fromStdString(next->Tag());
     if (m_engine->Waiting())
         where += QStringLiteral(" · waiting for you");
     if (m_paused)
         where += QStringLiteral(" · paused (Space goes on)");
+    if (inTouch)
+        return QStringLiteral("Row %1/%2 · %3").arg(touchRow).arg(touch->Changes()).arg(where);
     return QStringLiteral("Row %1 · %2").arg(m_engine->RowNow()).arg(where);
+}
+
+void CPracticeSession::Stop() {
+    if (m_finished)
+        return;
+    m_engine->StopNow(NowMs());
+    m_stopped = true;
+    Finish();
 }
 
 void CPracticeSession::Finish() {
@@ -226,14 +253,17 @@ void CPracticeSession::Finish() {
         QTimer::singleShot(kRingOutMs, this, [this] { m_player->Stop(); });
     const practice::Score score = practice::ScoreBlows(m_engine->Blows());
     std::string error;
-    if (!m_report.empty() && !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
+    const bool struck = score.all.blows > score.all.missed;
+    if (!m_report.empty() && (struck || !m_stopped) &&
+        !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
         m_reportError = QStringLiteral("The report was not written to %1: %2")
                             .arg(QString::fromStdString(m_report), QString::fromStdString(error));
     // A practice with no blow struck has no SD to plot: kept, it would read as perfect striking.
-    if (!m_historyPath.empty() && score.all.blows > score.all.missed) {
-        const practice::HistoryEntry entry =
+    if (!m_historyPath.empty() && struck) {
+        practice::HistoryEntry entry =
             practice::MakeHistoryEntry(m_title.toStdString(), m_engine->Settings().stage,
                                        m_engine->Settings().bells, score.all);
+        entry.stopped = m_stopped;
         if (!practice::AppendHistory(m_historyPath, entry, error) && m_reportError.isEmpty())
             m_reportError = QStringLiteral("The practice history was not kept: %1")
                                 .arg(QString::fromStdString(error));

@@ -41,6 +41,7 @@ struct PracticeKeys {
     int second = Qt::Key_F;
 };
 PracticeKeys ReadPracticeKeys();
+QString KeyName(int key); // "J", as the keys are named wherever a key is shown
 
 class CPracticeSession : public QObject {
     Q_OBJECT
@@ -55,6 +56,11 @@ public:
     double NowMs() const; // on the ringing's clock, which stands still while paused
     // A key at `ms`: true when it is a practice key.
     bool HandleKey(int key, double ms);
+
+    // The window closed mid-practice: the bells stand as they are and what was rung is kept,
+    // its history line marked stopped. A practice with nothing struck keeps nothing.
+    void Stop();
+    bool Stopped() const { return m_stopped; }
 
     // Space: everything holds, the ringing's clock too, and goes on from where it stood.
     void TogglePause();
@@ -98,4 +104,5 @@ private:
     QString m_message;
     QString m_reportError;
     bool m_finished = false;
+    bool m_stopped = false;
 };

@@ -90,10 +90,41 @@ QRectF CPracticeView::CellIn(const Frame& frame, std::int64_t row, int place) {
                   frame.column, frame.rowHeight);
 }
 
+double CPracticeView::MarkRadius() const {
+    return RadiusIn(Layout());
+}
+
+double CPracticeView::RadiusIn(const Frame& frame) {
+    // As big as reads, and never wider than the cell it sits in.
+    return std::min(std::clamp(frame.rowHeight * 0.32, 3.0, 7.0), frame.column / 2 - 1);
+}
+
 QPointF CPracticeView::MarkIn(const Frame& frame, const practice::Blow& blow) const {
     const double blowMs = m_session.Engine().Settings().blowMs;
     const double offset = blow.Missed() ? 0 : std::clamp(blow.ErrorMs() / blowMs, -1.0, 1.0);
-    return CellIn(frame, blow.row, blow.place).center() + QPointF(offset * frame.column, 0);
+    // A whole blow out reaches the cell's edge: the mark stays in the ringer's own cell.
+    const double reach = std::max(frame.column / 2 - RadiusIn(frame) - 1, 0.0);
+    return CellIn(frame, blow.row, blow.place).center() + QPointF(offset * reach, 0);
+}
+
+QString CPracticeView::Legend() {
+    const auto dot = [](QColor colour, const QString& meaning) {
+        return QStringLiteral("<span style=\"color:%1\">&#9679;</span>&nbsp;%2")
+            .arg(colour.name(), meaning);
+    };
+    return QStringLiteral("Your blows, left of your cell's middle early, right late: ") +
+           dot(MarkColour(0, false), QStringLiteral("within %1 ms").arg(practice::kGoodMs)) +
+           QStringLiteral(" · ") +
+           dot(MarkColour(practice::kFairMs, false),
+               QStringLiteral("within %1 ms").arg(practice::kFairMs)) +
+           QStringLiteral(" · ") +
+           dot(MarkColour(practice::kFairMs + 1, false), QStringLiteral("beyond")) +
+           QStringLiteral(" · ") +
+           dot(MarkColour(0, true), QStringLiteral("clash: nearer another bell")) +
+           QStringLiteral(" · <span style=\"color:#d22828\">&#215;</span>&nbsp;missed"
+                          "<br>&#8211;&nbsp;a handstroke row · &#9664;&nbsp;the row being rung · "
+                          "at the right, your last %1 blows: early left of the line")
+               .arg(kTraceBlows);
 }
 
 void CPracticeView::paintEvent(QPaintEvent*) {
@@ -153,7 +184,7 @@ void CPracticeView::paintEvent(QPaintEvent*) {
             continue;
         const QPointF centre = MarkIn(frame, blow);
         const double cx = CellIn(frame, blow.row, blow.place).center().x(), cy = centre.y();
-        const double radius = std::clamp(rowHeight * 0.32, 3.0, 7.0);
+        const double radius = RadiusIn(frame);
         if (blow.Missed()) {
             painter.setPen(QPen(Qt::white, 4));
             painter.drawLine(QPointF(cx - radius, cy - radius), QPointF(cx + radius, cy + radius));

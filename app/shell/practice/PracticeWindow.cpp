@@ -17,11 +17,22 @@ CPracticeWindow::CPracticeWindow(CPracticeSession* session, QWidget* parent, boo
     auto* layout = new QVBoxLayout(this);
     m_view = new CPracticeView(*session);
     layout->addWidget(m_view, 1);
+    auto* legend = new QLabel(CPracticeView::Legend());
+    legend->setObjectName(QStringLiteral("practiceLegend"));
+    legend->setWordWrap(true);
+    layout->addWidget(legend);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("practiceStatus"));
     layout->addWidget(m_status);
-    auto* keys = new QLabel(QStringLiteral("J / F strike · G Go · B Bob · N Single · H That's all "
-                                           "· T Stand · Space pauses · Esc closes"));
+    const PracticeKeys strike = ReadPracticeKeys(); // the keys in force, as set
+    const QString strikeKeys =
+        session->Engine().Settings().bells.size() > 1
+            ? KeyName(strike.first) + QStringLiteral(" / ") + KeyName(strike.second)
+            : KeyName(strike.first);
+    auto* keys = new QLabel(strikeKeys + QStringLiteral(" strikes · G Go · B Bob · N Single · H "
+                                                        "That's all · T Stand · Space pauses · "
+                                                        "Esc closes"));
+    keys->setObjectName(QStringLiteral("practiceKeys"));
     keys->setEnabled(false);
     layout->addWidget(keys);
     connect(session, &CPracticeSession::changed, this, &CPracticeWindow::Refresh);
@@ -50,6 +61,14 @@ bool CPracticeWindow::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+void CPracticeWindow::reject() {
+    if (!m_session->Finished()) {
+        m_closing = true;
+        m_session->Stop();
+    }
+    QDialog::reject();
+}
+
 void CPracticeWindow::Refresh() {
     QString text = m_session->Status();
     if (!m_session->Message().isEmpty())
@@ -61,9 +80,11 @@ void CPracticeWindow::Refresh() {
 void CPracticeWindow::OnFinished() {
     Refresh();
     m_status->setText(m_status->text() + QStringLiteral(" · stood"));
-    if (!m_showReport)
-        return;
-    auto* report = new CPracticeReportDlg(*m_session, this);
+    const practice::Score score = practice::ScoreBlows(m_session->Engine().Blows());
+    if (!m_showReport || (m_session->Stopped() && score.all.blows == score.all.missed))
+        return; // closed with nothing struck: nothing to report
+    // Closing, the report goes with the window behind: it keeps its own copy of the blows.
+    auto* report = new CPracticeReportDlg(*m_session, m_closing ? parentWidget() : this);
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->show();
 }

@@ -2,7 +2,8 @@
 
 // The practice's window: the braid of the rows rung with the ringer's marks and trace, the
 // state of the ringing, and the keys. Every key press is stamped on the ringing's clock as its
-// event arrives, before anything is drawn. On Stand the report shows.
+// event arrives, before anything is drawn. On Stand the report shows; closed mid-practice (Esc),
+// what was rung is kept, marked stopped, and its report shows over the window behind.
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ public:
     CPracticeWindow(CPracticeSession* session, QWidget* parent, bool showReport = true);
 
     CPracticeSession& Session() { return *m_session; }
+    void reject() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -29,4 +31,5 @@ private:
     CPracticeView* m_view;
     QLabel* m_status;
     bool m_showReport;
+    bool m_closing = false;
 };
