@@ -29,4 +29,9 @@ constexpr std::int64_t PullStart(std::int64_t row) {
     return IsHandstroke(row) ? row : row - 1;
 }
 
+// The first handstroke after `row`.
+constexpr std::int64_t NextHandstroke(std::int64_t row) {
+    return IsHandstroke(row + 1) ? row + 1 : row + 2;
+}
+
 } // namespace strokes

@@ -1,5 +1,7 @@
 #include "practice/Engine.h"
 
+#include "common/Strokes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ int CPracticeEngine::BellAtCursor() const {
 }
 
 double CPracticeEngine::GapBefore(std::int64_t row, int place) const {
-    const bool handstrokeLead = place == 0 && row % 2 == 1;
+    const bool handstrokeLead = place == 0 && strokes::IsHandstroke(row);
     return m_setup.blowMs * (handstrokeLead ? 1 + m_setup.gapBlows : 1);
 }
 
@@ -75,7 +77,7 @@ void CPracticeEngine::EnterRow() {
     if (m_standRow == 0 && m_rows.TouchDone() && m_setup.touch) {
         // The touch has come round: stand at the handstroke after its last row.
         const std::int64_t end = m_rows.GoRow() + m_setup.touch->Changes();
-        m_standRow = std::max(m_row + (m_row % 2 == 0 ? 1 : 2), end + (end % 2 == 0 ? 1 : 2));
+        m_standRow = std::max(strokes::NextHandstroke(m_row), strokes::NextHandstroke(end));
     }
 }
 
@@ -85,7 +87,7 @@ void CPracticeEngine::Advance() {
     if (m_place >= m_setup.stage) {
         m_place = 0;
         ++m_row;
-        if (m_row % 2 == 1)
+        if (strokes::IsHandstroke(m_row))
             m_slotMs += m_setup.gapBlows * m_setup.blowMs;
         EnterRow();
     }
@@ -96,7 +98,7 @@ Blow CPracticeEngine::MakeBlow(std::int64_t row, int place, double expectedMs) c
     blow.row = row;
     blow.place = place;
     blow.bell = m_rows.RowAt(row)[static_cast<std::size_t>(place)];
-    blow.handstroke = row % 2 == 1;
+    blow.handstroke = strokes::IsHandstroke(row);
     blow.expectedMs = expectedMs;
     return blow;
 }

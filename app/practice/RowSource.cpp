@@ -1,5 +1,7 @@
 #include "practice/RowSource.h"
 
+#include "common/Strokes.h"
+
 #include <algorithm>
 
 namespace practice {
@@ -17,7 +19,7 @@ void CRowSource::Go() {
         return;
     m_gone = true;
     std::int64_t first = m_made + 1; // the first row not made
-    if (first % 2 == 0)
+    if (!strokes::IsHandstroke(first))
         ++first; // on to a handstroke
     m_goRow = first - 1;
 }

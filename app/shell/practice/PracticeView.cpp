@@ -2,6 +2,7 @@
 
 #include "braid/BellNumbers.h"
 #include "braid/Braid.h"
+#include "common/Strokes.h"
 #include "practice/Score.h"
 #include "shell/practice/PracticeSession.h"
 
@@ -163,7 +164,7 @@ void CPracticeView::paintEvent(QPaintEvent*) {
             painter.setPen(braid::WhiteInkOn(colour) ? Qt::white : Qt::black);
             painter.drawText(cell, Qt::AlignCenter, QString(QChar::fromLatin1(symbols[place])));
         }
-        if (row % 2 == 1) // handstrokes carry a tick at the left
+        if (strokes::IsHandstroke(row)) // handstrokes carry a tick at the left
             painter.fillRect(QRectF(braid.left() - 10, y(row) - 1, 6, 2), QColor(130, 130, 130));
     }
     // The row being rung: a pointer at its left.
