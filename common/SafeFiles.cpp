@@ -159,7 +159,9 @@ bool CFileWriter::Open(const std::string& path) {
     const bool replacing = ::stat(m_path.c_str(), &old) == 0;
     // A file with no name first, where the system has them: a kill part way leaves nothing
     // behind. It is named only at the commit.
-    m_fd = ::open(FolderOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // It is named through /proc at the commit, so only where /proc is there to name it by.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_fd = ::open(FolderOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_path);
         m_fd =

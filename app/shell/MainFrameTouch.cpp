@@ -167,6 +167,16 @@ bool CMainFrame::CheckTouchFits() {
     return false;
 }
 
+namespace {
+
+// A reason given beside its file's name, without the name again: "3:1: …", as the catalogue's
+// own reasons are worded.
+std::string BesideItsFile(const std::string& path, const std::string& why) {
+    return why.starts_with(path + ":") ? why.substr(path.size() + 1) : why;
+}
+
+} // namespace
+
 std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     std::size_t index = 0;
     if (std::string why = m_touches.Add(path, index); !why.empty())
@@ -176,7 +186,7 @@ std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
         const RungOnBraid rung = RingEntry(m_touches.Entries()[index]);
         return rung.touch       ? std::string()
                : rung.overtaken ? std::string("another touch was chosen while it rang")
-                                : rung.error;
+                                : BesideItsFile(path, rung.error);
     }
     const touch::TouchEntry& entry = m_touches.Entries()[index];
     const int item = FindMethodItem(entry.method);
@@ -196,7 +206,8 @@ std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     m_bars.m_pTouchList->setCurrentIndex(listed);
     SelectTouch(listed);
     if (m_strTouchPath != entry.path)
-        return m_strTouchFailure.empty() ? std::string("it cannot be rung") : m_strTouchFailure;
+        return m_strTouchFailure.empty() ? std::string("it cannot be rung")
+                                         : BesideItsFile(entry.path, m_strTouchFailure);
     return {};
 }
 

@@ -162,9 +162,9 @@ void TouchTest::openedMeansItRings_data() {
     QTest::addColumn<QString>("text"); // "FIFO" for a FIFO, "" for a file that is not there
     QTest::addColumn<QString>("reason");
     QTest::newRow("a = a") << "6 bells\nimport \"Plain Bob\"\na = a\n"
-                           << "a.touch:3:1: \"a\" is defined in terms of itself";
+                           << "3:1: \"a\" is defined in terms of itself";
     QTest::newRow("1000000(b)") << "6 bells\nimport \"Plain Bob\"\nprove 1000000(b)\n"
-                                << "a.touch:3:15: the touch is longer than 4000000 rows";
+                                << "3:15: the touch is longer than 4000000 rows";
     QTest::newRow("FIFO") << "FIFO"
                           << "cannot read the touch file: not a regular file";
     QTest::newRow("missing") << ""
@@ -193,7 +193,9 @@ void TouchTest::openedMeansItRings() {
         }
         QCOMPARE(result.failed.size(), std::size_t{1});
         QCOMPARE(result.failed[0].path, path);
-        QVERIFY2(result.failed[0].reason.find(reason.toStdString()) != std::string::npos,
+        // Said beside the file's name, so not naming it again.
+        QVERIFY2(result.failed[0].reason.starts_with(reason.toStdString()) ||
+                     result.failed[0].reason.ends_with(reason.toStdString()),
                  result.failed[0].reason.c_str());
         QCOMPARE(result.opened.size(), given.size() - 1);
     }
