@@ -87,12 +87,17 @@ std::string WhyNotExportTo(const std::string& output, const std::string& methodF
     return {};
 }
 
-std::string WhyNotReportTo(const std::string& report) {
-    std::string why = WhyNotExportTo(report, {}, false);
-    // A practice has no --force: the reason stands without the way round it.
+std::string WhyNotSaveTo(const std::string& path) {
+    std::string why = WhyNotExportTo(path, {}, false);
+    // A practice or the window has no --force: the reason stands without the way round it.
     constexpr std::string_view kForce = " (--force writes over it)";
     if (why.ends_with(kForce))
         why.resize(why.size() - kForce.size());
+    return why;
+}
+
+std::string WhyNotReportTo(const std::string& report) {
+    const std::string why = WhyNotSaveTo(report);
     return why.empty() ? WhyNotInFolder(report) : why;
 }
 

@@ -20,6 +20,10 @@ namespace headless {
 //   ("m.zelq", "./m.zelq", false) → "it is the method file being read (--force writes over it)"
 std::string WhyNotExportTo(const std::string& output, const std::string& methodFile, bool force);
 
+// WhyNotExportTo for a file the window saves (File > Export Diagram), where there is no
+// --force: "it is a method file in the method list", "it is read-only", …, or "".
+std::string WhyNotSaveTo(const std::string& path);
+
 // Where a practice's per-blow report may go (--report FILE), asked when the practice starts so
 // the blows are never rung for a file that cannot take them: WhyNotExportTo without --force
 // (the practice history, a method of the list, a read-only file, a FIFO, /dev/full, a folder),
