@@ -122,6 +122,10 @@ struct RefusedTarget {
     const char* message;
 };
 
+void PrintTo(const RefusedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+
 class RefusedExport : public HeadlessFiles, public testing::WithParamInterface<RefusedTarget> {
 protected:
     // The output named as the case asks, made ready; what it holds before the run.
