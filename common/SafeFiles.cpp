@@ -5,8 +5,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <regex>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -49,6 +52,16 @@ std::string TemporaryName(const std::string& target) {
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     return folder + "." + name + "." + std::to_string(::getpid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".part";
+}
+
+// The process that made `name`, when it is a temporary file of a writer
+// (".NAME.PID-COUNT-RANDOM.part"); 0 when it is not one.
+pid_t PartOwner(const std::string& name) {
+    static const std::regex part(R"(^\..+\.([0-9]{1,9})-[0-9]+-[0-9]+\.part$)");
+    std::smatch found;
+    if (!std::regex_match(name, found, part))
+        return 0;
+    return static_cast<pid_t>(std::stol(found[1].str()));
 }
 
 } // namespace
@@ -96,6 +109,34 @@ std::string WhyNotWritable(const std::string& path) {
     return {};
 }
 
+bool IsReadOnly(const std::string& path) {
+    struct stat status {};
+    if (!UsablePath(path) || ::stat(path.c_str(), &status) != 0)
+        return false; // a new file
+    // The mode bits first: the superuser may write anything, yet 0444 still says "keep this".
+    return (status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int RemoveStaleParts(const std::string& folder) {
+    int removed = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t owner = PartOwner(name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue; // not ours, or its writer may still be at work
+        const std::string path = folder + "/" + name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 std::int64_t FreeBytesFor(const std::string& path) {
     struct statvfs status {};
     if (!UsablePath(path) || ::statvfs(FolderOf(path).c_str(), &status) != 0)
@@ -116,6 +157,11 @@ bool CFileWriter::Open(const std::string& path) {
     m_path = ResolvedTarget(path);
     struct stat old {};
     const bool replacing = ::stat(m_path.c_str(), &old) == 0;
+    // A file with no name first, where the system has them: a kill part way leaves nothing
+    // behind. It is named only at the commit.
+    // It is named through /proc at the commit, so only where /proc is there to name it by.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_fd = ::open(FolderOf(m_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_path);
         m_fd =
@@ -168,6 +214,9 @@ bool CFileWriter::Commit() {
         return Fail(m_error.empty() ? "the file is not open" : m_error);
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         return Fail(Reason(errno));
+    // An unnamed file gets its temporary name now, whole and synced.
+    if (m_temporary.empty() && !NameUnnamed())
+        return false;
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
@@ -191,6 +240,22 @@ bool CFileWriter::Commit() {
         ::close(folder);
     }
     return true;
+}
+
+bool CFileWriter::NameUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_temporary = TemporaryName(m_path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) {
+            const int error = errno;
+            m_temporary.clear();
+            return Fail(Reason(error));
+        }
+    }
+    m_temporary.clear();
+    return Fail("no temporary file could be made beside it");
 }
 
 void CFileWriter::Abandon() {

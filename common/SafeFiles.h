@@ -22,12 +22,23 @@ int OpenForReading(const std::string& path, std::string& error);
 // (a FIFO, a device, a folder), or it is empty or holds a zero byte. Looks, never opens.
 std::string WhyNotWritable(const std::string& path);
 
+// True when `path` is a file the user has made read-only (no write permission for anyone, or
+// none for this user). The writer would rename a new file over it all the same, so a save that
+// honours the user's wish asks first.
+bool IsReadOnly(const std::string& path);
+
+// Removes from `folder` the temporary files of writers that were killed part way (their
+// process is gone), as left where the system has no unnamed files; the number removed. Run
+// at start on the folders the program writes its own files in.
+int RemoveStaleParts(const std::string& folder);
+
 // Free bytes for an unprivileged writer in the folder that would hold `path`, or -1 when
 // unknown.
 std::int64_t FreeBytesFor(const std::string& path);
 
-// Writes one file safely. Open makes a temporary file beside the target; Write appends and
-// checks every byte; Commit syncs and renames it over the target. Any failure, or a writer
+// Writes one file safely. Open makes a temporary file beside the target (one with no name where
+// the system allows, so a kill leaves nothing); Write appends and checks every byte; Commit
+// syncs it, names it, and renames it over the target. Any failure, or a writer
 // destroyed before Commit, removes the temporary file and leaves the target as it was.
 class CFileWriter {
 public:
@@ -49,6 +60,7 @@ public:
 
 private:
     bool Fail(const std::string& why);
+    bool NameUnnamed();
 
     std::string m_path;
     std::string m_temporary;

@@ -7,7 +7,9 @@ namespace braid {
 std::shared_ptr<const TouchOnBraid> MakeTouchOnBraid(std::shared_ptr<const touch::RungTouch> rung,
                                                      const touch::MethodCalls& method) {
     auto made = std::make_shared<TouchOnBraid>();
-    made->leadLength = std::max(1, static_cast<int>(method.lead.size()));
+    // Changes without a method are counted in leads of plain hunt's course, as diagrams draw them.
+    const int lead = method.lead.empty() ? 2 * rung->stage : static_cast<int>(method.lead.size());
+    made->leadLength = std::max(1, lead);
     made->moved.reserve(rung->calls.size());
     for (const touch::CallMark& call : rung->calls) {
         std::uint64_t moved = 0;

@@ -32,7 +32,8 @@ struct TouchOnBraid {
 };
 
 // The braid's view of `rung`, whose method's plain lead is `method.lead`: a bell is moved by a
-// call when, in any row the call changes, it stands elsewhere than the plain lead puts it.
+// call when, in any row the call changes, it stands elsewhere than the plain lead puts it. A
+// touch of changes with no method (an empty lead) has leads of twice its stage and no calls.
 std::shared_ptr<const TouchOnBraid> MakeTouchOnBraid(std::shared_ptr<const touch::RungTouch> rung,
                                                      const touch::MethodCalls& method);
 

@@ -89,7 +89,8 @@ bool WriteSvg(const Layout& layout, const std::string& title, const std::string&
         generator.setSize(
             QSize(static_cast<int>(std::ceil(layout.width)), static_cast<int>(std::ceil(height))));
         generator.setViewBox(QRectF(0, 0, layout.width, height));
-        generator.setTitle(QString::fromStdString(title));
+        // The generator writes its title into the XML as given: "&" or "<" would break it.
+        generator.setTitle(QString::fromStdString(title).toHtmlEscaped());
         QPainter painter;
         if (!painter.begin(&generator)) {
             error = "the SVG cannot be drawn";

@@ -155,6 +155,12 @@ std::optional<DiagramSource> PlainCourseSource(const touch::MethodCalls& method,
         error = "its lead has no changes";
         return std::nullopt;
     }
+    // Past the last bell symbol a row would print blanks.
+    if (method.stage > touch::kMaxStage) {
+        error = "a diagram shows at most " + std::to_string(touch::kMaxStage) + " bells, not " +
+                std::to_string(method.stage);
+        return std::nullopt;
+    }
     DiagramSource source;
     source.title = TitleWithStage(method.title, method.stage);
     source.stage = method.stage;
@@ -178,11 +184,18 @@ std::optional<DiagramSource> PlainCourseSource(const touch::MethodCalls& method,
     return source;
 }
 
-DiagramSource TouchSource(const touch::RungTouch& rung, const touch::MethodCalls* method) {
+std::optional<DiagramSource> TouchSource(const touch::RungTouch& rung,
+                                         const touch::MethodCalls* method, std::string& error) {
     DiagramSource source;
     source.stage = rung.stage;
     const std::int64_t changes = rung.Changes();
-    for (std::int64_t row = 0; row <= changes && row <= kMostRows; ++row)
+    // Cut short, the diagram would still carry the full length in its title.
+    if (changes + 1 > kMostRows) {
+        error = "the touch is longer than " + std::to_string(kMostRows) + " rows (" +
+                std::to_string(changes) + " changes)";
+        return std::nullopt;
+    }
+    for (std::int64_t row = 0; row <= changes; ++row)
         source.rows.push_back(rung.RowAt(row));
     if (method != nullptr && !method->lead.empty()) {
         source.title = std::to_string(changes) + " " + TitleWithStage(method->title, rung.stage);

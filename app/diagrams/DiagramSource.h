@@ -46,13 +46,16 @@ struct DiagramSource {
 };
 
 // The plain course of `method` (rows from rounds until they come round again, at most
-// kMostRows), with its default followed bell and rule-offs. Nothing with the reason in `error`.
+// kMostRows, on at most touch::kMaxStage bells), with its default followed bell and rule-offs.
+// Nothing with the reason in `error`.
 std::optional<DiagramSource> PlainCourseSource(const touch::MethodCalls& method,
                                                std::string& error);
 
 // The rows and calls of a touch rung once, its leads those of its method (`rung` and the
-// touch's method, when it was imported).
-DiagramSource TouchSource(const touch::RungTouch& rung, const touch::MethodCalls* method);
+// touch's method, when it was imported). Nothing with the reason in `error` when the touch has
+// more than kMostRows rows.
+std::optional<DiagramSource> TouchSource(const touch::RungTouch& rung,
+                                         const touch::MethodCalls* method, std::string& error);
 
 // The options' followed bells (from 1; empty: keep the default), rule-off and title applied.
 // Bells the stage lacks are left out.

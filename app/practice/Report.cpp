@@ -148,6 +148,11 @@ std::string HistoryLine(const HistoryEntry& e) {
 }
 
 bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error) {
+    // The writer would rename a new file over it: the user's "keep this" is asked first.
+    if (files::IsReadOnly(path)) {
+        error = "it is read-only";
+        return false;
+    }
     std::string bytes;
     if (!ReadAll(path, bytes, error))
         return false;

@@ -9,6 +9,7 @@
 #include "shell/MainLayout.h"
 #include "shell/MainToolBars.h"
 #include "shell/ToolsAndBus.h"
+#include "shell/TouchRinging.h"
 #include "shell/config/Registry.h"
 #include "touch/catalogue/TouchCatalogue.h"
 
@@ -206,8 +207,10 @@ private:
     void OnKeyDown(int key);              // the loop's key table
     void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
     bool CheckTouchFits();                // a rebuild dropped the touch: said in the error pane
-    int FindMethodItem(const std::string& name) const;    // a touch's import in the method list
-    void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width
+    int FindMethodItem(const std::string& name) const; // a touch's import in the method list
+    touch::Importer TouchImporter() const; // the window's methods first, then as headless finds
+    RungOnBraid RingEntry(const touch::TouchEntry& entry); // rung off the window's thread
+    void OnViewWidthRebuilt(int cx, int cy, bool loaded);  // the view rebuilt for a new width
     void PollToolBars();   // after a change: a new zoom or highlight rebuilds the braid
     void FrameShown();     // after a frame: the fields, and the note of a silence
     void ShowMethodList(); // the method list's items from the catalogue, "None" selected
@@ -253,6 +256,7 @@ private:
     touch::CTouchCatalogue m_touches{m_touchStore, touch::BundledTouchDir(m_strBundledMethods)};
     std::string m_strTouchPath;      // the file of the touch ringing; "" for the plain course
     std::string m_strTouchName;      // its name in the list
+    std::string m_strTouchFailure;   // why the touch chosen last is not ringing, or ""
     std::int64_t m_nVerdictRow = -1; // the touch row the status last spoke for
     qint64 m_nTouchRingNs = 0;       // time taken to ring and prove the touch chosen last
 

@@ -8,12 +8,15 @@
 #include "shell/MethodList.h"
 #include "shell/MyDialog.h"
 #include "shell/StatusField.h"
+#include "shell/TouchRinging.h"
 #include "shell/TouchStatus.h"
 #include "shell/config/Defaults.h"
+#include "touch/TouchFile.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -59,6 +62,31 @@ void CMainFrame::FillTouchList() {
     list.setCurrentIndex(current);
 }
 
+// The window's own methods first, loaded as the window loads them; then those that come with
+// Vantrel and the imported library, as the headless modes find them.
+touch::Importer CMainFrame::TouchImporter() const {
+    return [this](const std::string& name, int stage, std::string& error) {
+        if (const int item = FindMethodItem(name); item > 0)
+            return headless::ImportMethodFile(m_catalogue.PathOf(item), stage, error);
+        return headless::MethodImporter()(name, stage, error);
+    };
+}
+
+// The touch file of `entry` read (its method imported on this thread, as the window's methods
+// are read here) and rung off it, the window answering and the status bar counting the rows.
+RungOnBraid CMainFrame::RingEntry(const touch::TouchEntry& entry) {
+    RungOnBraid rung;
+    const std::optional<touch::Touch> read =
+        touch::ReadTouchFile(entry.path, TouchImporter(), rung.error);
+    if (!read)
+        return rung;
+    const QString name = Text(entry.name);
+    return RingAnswering(*read, entry.path, [this, name](std::int64_t rows) {
+        statusBar()->showMessage(QStringLiteral("Ringing and proving %1: %2 rows so far")
+                                     .arg(name, QLocale(QLocale::English).toString(rows)));
+    });
+}
+
 void CMainFrame::SelectTouch(int index) {
     CBraid& braid = m_wndView->m_braid;
     const QVariant chosen = m_bars.m_pTouchList->itemData(index);
@@ -80,21 +108,19 @@ void CMainFrame::SelectTouch(int index) {
     if (braid.Touch() != nullptr && entry.path == m_strTouchPath)
         return;
     m_pErrorPane->hide();
-    // The window's own methods first, loaded as the window loads them; then those that come
-    // with Vantrel and the imported library, as the headless modes find them.
-    const touch::Importer importer = [this](const std::string& name, int stage,
-                                            std::string& error) {
-        if (const int item = FindMethodItem(name); item > 0)
-            return headless::ImportMethodFile(m_catalogue.PathOf(item), stage, error);
-        return headless::MethodImporter()(name, stage, error);
-    };
+    m_strTouchFailure.clear();
     QElapsedTimer timer;
     timer.start();
-    std::string error;
-    std::shared_ptr<const braid::TouchOnBraid> touch =
-        headless::RingTouchFile(entry.path, importer, error);
+    const int method = braid.MethodIndex();
+    RungOnBraid rung = RingEntry(entry);
     m_nTouchRingNs = timer.nsecsElapsed();
+    // Another touch or method chosen while this one rang: that choice stands.
+    if (rung.overtaken || braid.MethodIndex() != method)
+        return;
+    std::shared_ptr<const braid::TouchOnBraid> touch = std::move(rung.touch);
+    const std::string& error = rung.error;
     if (!touch) {
+        m_strTouchFailure = error;
         m_pErrorPane->SetText(Text(error));
         m_pErrorPane->show();
         m_strTouchPath.clear();
@@ -137,13 +163,15 @@ bool CMainFrame::CheckTouchFits() {
     for (const touch::TouchEntry& entry : m_touches.Entries())
         if (entry.path == m_strTouchPath)
             stage = entry.stage;
-    m_pErrorPane->SetText(
+    const QString why =
         QStringLiteral("The touch %1 is rung on %2 bells, and the window shows at most %3 at zoom "
                        "%4. Make the window wider or the zoom smaller, then choose it again.")
             .arg(Text(m_strTouchName))
             .arg(stage)
             .arg(fits)
-            .arg(braid.Zoom()));
+            .arg(braid.Zoom());
+    m_strTouchFailure = why.toStdString();
+    m_pErrorPane->SetText(why);
     m_pErrorPane->show();
     m_strTouchPath.clear();
     FillTouchList();
@@ -152,12 +180,27 @@ bool CMainFrame::CheckTouchFits() {
     return false;
 }
 
+namespace {
+
+// A reason given beside its file's name, without the name again: "3:1: …", as the catalogue's
+// own reasons are worded.
+std::string BesideItsFile(const std::string& path, const std::string& why) {
+    return why.starts_with(path + ":") ? why.substr(path.size() + 1) : why;
+}
+
+} // namespace
+
 std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     std::size_t index = 0;
     if (std::string why = m_touches.Add(path, index); !why.empty())
         return why;
-    if (!select)
-        return {};
+    // Opened means it rings: one that cannot is a failure with its reason, chosen or not.
+    if (!select) {
+        const RungOnBraid rung = RingEntry(m_touches.Entries()[index]);
+        return rung.touch       ? std::string()
+               : rung.overtaken ? std::string("another touch was chosen while it rang")
+                                : BesideItsFile(path, rung.error);
+    }
     const touch::TouchEntry& entry = m_touches.Entries()[index];
     const int item = FindMethodItem(entry.method);
     if (item <= 0)
@@ -175,6 +218,9 @@ std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     }
     m_bars.m_pTouchList->setCurrentIndex(listed);
     SelectTouch(listed);
+    if (m_strTouchPath != entry.path)
+        return m_strTouchFailure.empty() ? std::string("it cannot be rung")
+                                         : BesideItsFile(entry.path, m_strTouchFailure);
     return {};
 }
 

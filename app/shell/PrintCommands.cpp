@@ -1,5 +1,6 @@
 #include "shell/PrintCommands.h"
 
+#include "braid/headless/ExportTarget.h"
 #include "braid/view/ChildView.h"
 #include "diagrams/DiagramExport.h"
 #include "diagrams/DiagramPainter.h"
@@ -214,10 +215,16 @@ void CPrintCommands::OnFileExportDiagram() {
                       filter.contains(QStringLiteral("svg")));
     if (!path.contains(QLatin1Char('.')))
         path += svg ? QStringLiteral(".svg") : QStringLiteral(".pdf");
+    const std::string target = path.toStdString();
+    // The guard every export asks: never a listed method, a read-only file or the history.
+    if (const std::string why = headless::WhyNotSaveTo(target); !why.empty()) {
+        Warn(&m_window,
+             QStringLiteral("Cannot export %1: %2").arg(path, QString::fromStdString(why)));
+        return;
+    }
     const std::optional<diagrams::DiagramSource> source = Source(error);
     const diagrams::Layout layout =
         source ? diagrams::LayoutDiagram(*source, m_options) : diagrams::Layout{};
-    const std::string target = path.toStdString();
     const bool written = source && layout.error.empty() &&
                          (svg ? diagrams::WriteSvg(layout, source->title, target, error)
                               : diagrams::WritePdf(layout, source->title, target, error));

@@ -2,7 +2,9 @@
 // for one; otherwise the program.
 #include "braid/headless/HeadlessOptions.h"
 #include "braid/headless/RunHeadless.h"
+#include "common/SafeFiles.h"
 #include "library/LibraryCommand.h"
+#include "library/LibraryIndex.h"
 #include "platform/bus/MessageBus.h"
 #include "platform/bus/PostCommand.h"
 #include "shell/MainFrame.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -55,6 +58,15 @@ std::optional<int> HandOverPractice(int argc, char** argv) {
         break;
     }
     return 0;
+}
+
+// The temporary files of a writer killed part way in the folders of the program's own files
+// (the library's index, its method files, the practice history), left by a system with no
+// unnamed files or by an older Vantrel.
+void RemoveStaleParts() {
+    const std::string data = QFile::encodeName(library::DataDir()).toStdString();
+    files::RemoveStaleParts(data);
+    files::RemoveStaleParts(data + "/methods");
 }
 
 constexpr int kNotAllOpened = 1; // `vantrel FILE…`: some file was not opened
@@ -109,6 +121,7 @@ std::optional<int> HandOver(const std::vector<std::string>& files) {
 int main(int argc, char** argv) {
     if (const std::optional<int> code = platform::PostFromCommandLine(argc, argv))
         return *code; // `vantrel --post 0x8001`: one message to the running program
+    RemoveStaleParts();
     if (const std::optional<int> code = library::RunLibraryCommand(argc, argv))
         return *code; // `vantrel --import-library FILE`, `vantrel --find TEXT`
     if (const std::optional<int> code = RunHeadless(argc, argv))

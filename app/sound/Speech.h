@@ -5,8 +5,13 @@
 // is never done where a frame or a block of sound waits for it: PrepareVoice starts it on a
 // thread of its own and hands back a future; the mixer only ever reads the finished words.
 //
-// With no synthesiser (its data files missing or unreadable) the result says why, once, and
-// the bells ring on without a voice.
+// The synthesiser is a guest that trusts its data files, so it never runs in our process: each
+// synthesis forks a process of its own, which checks the data first (sound/VoiceData.h), says
+// the words and sends their samples back, and is stopped after 10 s. Damaged data that kills
+// it, or a FIFO that would hold it for ever, costs the words and nothing more.
+//
+// With no synthesiser (its data files missing, unreadable or damaged, or it died or hung) the
+// result says why, once, and the bells ring on without a voice.
 //
 //   auto voice = sound::PrepareVoice({"Bob", "Single"}, 44100);  // returns at once
 //   …
@@ -37,8 +42,10 @@ struct VoiceResult {
     double milliseconds = 0; // the time the synthesis took, the synthesiser's start included
 };
 
-// Synthesises `texts` now, on this thread, at `sampleRate`. The synthesiser is started at
-// the first call and kept; one that could not start is not tried again.
+// The folder the synthesiser reads its data from: $ESPEAK_DATA_PATH's, else its own.
+std::string VoiceDataFolder();
+
+// Synthesises `texts` now, waiting on this thread for the synthesis' process, at `sampleRate`.
 VoiceResult SynthesiseWords(const std::vector<std::string>& texts, int sampleRate);
 
 // The same words, synthesised once a process on a worker thread started at the first call

@@ -2,8 +2,9 @@
 
 // Proving a touch: does any row come more often than the extents allow, and do the bells come
 // round at the end? Rows are compared by their rank among all rows of the stage (up to 8
-// bells), as one number of four bits a bell in a hash table (up to 16), or through a hash of
-// the row, never as text.
+// bells), or in a hash table of indices into the rows themselves, kept once as bytes (a
+// stage's bytes a row) and never as text: 4 million rows on 32 bells take some 130 MB for the
+// rows and 64 MB for the table.
 
 #include "touch/Change.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace touch {
 
@@ -40,16 +42,20 @@ public:
 
     void Add(const Row& row);
     ProofResult Finish();
+    // Every row added, rounds first, `stage` bytes a row: the touch's rows, kept once.
+    std::vector<unsigned char> TakeRows();
 
 private:
     struct Seen;
     void Record(const Row& row, std::int64_t index);
+    void Grow();
 
     int m_stage;
     int m_extents;
     std::int64_t m_count = 0;
     bool m_roundsPending = false; // the last row was rounds
     ProofResult m_result;
+    std::vector<unsigned char> m_rows; // row after row, rounds first
     struct Table;
     std::unique_ptr<Table> m_table;
 };

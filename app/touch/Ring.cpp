@@ -9,8 +9,8 @@ namespace {
 
 class Ringer {
 public:
-    Ringer(const Touch& touch, const RowSink& sink, TextError& error)
-        : m_touch(touch), m_sink(sink), m_error(error), m_row(Rounds(touch.stage)) {}
+    Ringer(const Touch& touch, const RowSink& sink, TextError& error, const std::atomic<bool>* stop)
+        : m_touch(touch), m_sink(sink), m_error(error), m_stop(stop), m_row(Rounds(touch.stage)) {}
 
     bool Ring(const Step& step);
     std::int64_t Changes() const { return m_changes; }
@@ -39,6 +39,7 @@ private:
     const Touch& m_touch;
     const RowSink& m_sink;
     TextError& m_error;
+    const std::atomic<bool>* m_stop;
     Row m_row;
     std::int64_t m_changes = 0;
     std::int64_t m_steps = 0;
@@ -48,6 +49,8 @@ private:
 bool Ringer::Emit(const Change& change, std::string_view call, Position at) {
     if (m_changes == kMaxRows)
         return Fail(at, "the touch is longer than " + std::to_string(kMaxRows) + " rows");
+    if (m_stop != nullptr && m_changes % 4096 == 0 && m_stop->load(std::memory_order_relaxed))
+        return Fail(at, "stopped");
     ApplyChange(change, m_row);
     ++m_changes;
     if (m_sink)
@@ -145,8 +148,9 @@ bool Ringer::Ring(const Step& step) {
 
 } // namespace
 
-std::optional<std::int64_t> Ring(const Touch& touch, const RowSink& sink, TextError& error) {
-    Ringer ringer(touch, sink, error);
+std::optional<std::int64_t> Ring(const Touch& touch, const RowSink& sink, TextError& error,
+                                 const std::atomic<bool>* stop) {
+    Ringer ringer(touch, sink, error, stop);
     if (!ringer.Ring(touch.prove))
         return std::nullopt;
     if (ringer.Changes() == 0) {

@@ -4,6 +4,7 @@
 
 #include "touch/Touch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -19,7 +20,8 @@ inline constexpr int kMaxSearch = 1000;             // pieces rung looking for a
 
 // Rings `touch`, handing each row to `sink`. The number of changes rung, or nothing with the
 // reason and the place in the file that made it in `error` (a touch longer than kMaxRows, a
-// calling position that never comes up).
-std::optional<std::int64_t> Ring(const Touch& touch, const RowSink& sink, TextError& error);
+// calling position that never comes up). `stop`, when given and set, ends it early ("stopped").
+std::optional<std::int64_t> Ring(const Touch& touch, const RowSink& sink, TextError& error,
+                                 const std::atomic<bool>* stop = nullptr);
 
 } // namespace touch

@@ -46,17 +46,18 @@ std::int64_t CalledAt(std::int64_t firstRow) {
     return std::max<std::int64_t>(strokes::PullStart(firstRow - 2), 0);
 }
 
-std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error) {
+std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error,
+                                   std::atomic<std::int64_t>* progress,
+                                   const std::atomic<bool>* stop) {
     RungTouch rung;
     rung.stage = touch.stage;
-    const Row rounds = Rounds(touch.stage);
-    rung.bells.assign(rounds.begin(), rounds.end());
     CProver prover(touch.stage, touch.extents);
     std::int64_t index = 0;
     const auto sink = [&](const Row& row, std::string_view call) {
         ++index;
         prover.Add(row);
-        rung.bells.insert(rung.bells.end(), row.begin(), row.end());
+        if (progress != nullptr && index % kProgressRows == 0)
+            progress->store(index, std::memory_order_relaxed);
         if (call.empty() || !touch.method)
             return;
         const Call* made = touch.method->Find(call.front());
@@ -70,9 +71,10 @@ std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error) {
         mark.index = static_cast<int>(rung.calls.size()) + 1;
         rung.calls.push_back(mark);
     };
-    if (!Ring(touch, sink, error))
+    if (!Ring(touch, sink, error, stop))
         return std::nullopt;
     rung.proof = prover.Finish();
+    rung.bells = prover.TakeRows(); // the prover's own: the rows are kept once
     return rung;
 }
 

@@ -6,6 +6,7 @@
 #include "touch/Proof.h"
 #include "touch/Touch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +50,14 @@ struct RungTouch {
 // (common/Strokes.h): CalledAt(12) → 9, as rows 9 and 10 pass before the pull of rows 11, 12.
 std::int64_t CalledAt(std::int64_t firstRow);
 
+inline constexpr std::int64_t kProgressRows = 65536; // rows rung between reports of progress
+
 // Rings `touch` and proves it, keeping every row. Nothing, with the reason and its place in
-// `error`, when it cannot be rung.
-std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error);
+// `error`, when it cannot be rung. Off the window's thread: `progress` (when given) is set to
+// the rows rung every kProgressRows, and `stop` (when given and set) ends the ringing early,
+// with nothing.
+std::optional<RungTouch> RingTouch(const Touch& touch, TextError& error,
+                                   std::atomic<std::int64_t>* progress = nullptr,
+                                   const std::atomic<bool>* stop = nullptr);
 
 } // namespace touch

@@ -49,19 +49,22 @@ std::optional<Touch> ReadTouch(std::string_view text, const std::string& name,
     return touch;
 }
 
-std::optional<Touch> ReadTouchFile(const std::string& path, const Importer& importer,
-                                   std::string& error) {
+std::string ReadTouchBytes(const std::string& path, std::string& text) {
     std::string why;
     const int fd = files::OpenForReading(path, why);
-    std::string text;
     // One byte more than may be read tells a file that is too long.
-    if (fd < 0 || !ReadUpTo(fd, kMaxTouchBytes + 1, text, why)) {
-        error = path + ": cannot read the touch file: " + why;
-        return std::nullopt;
-    }
-    if (text.size() > kMaxTouchBytes) {
-        error =
-            path + ": the touch file is longer than " + std::to_string(kMaxTouchBytes) + " bytes";
+    if (fd < 0 || !ReadUpTo(fd, kMaxTouchBytes + 1, text, why))
+        return "cannot read the touch file: " + why;
+    if (text.size() > kMaxTouchBytes)
+        return "the touch file is longer than " + std::to_string(kMaxTouchBytes) + " bytes";
+    return {};
+}
+
+std::optional<Touch> ReadTouchFile(const std::string& path, const Importer& importer,
+                                   std::string& error) {
+    std::string text;
+    if (const std::string why = ReadTouchBytes(path, text); !why.empty()) {
+        error = path + ": " + why;
         return std::nullopt;
     }
     return ReadTouch(text, path, importer, error);

@@ -362,6 +362,10 @@ bool Reader::Piece(Expression& out) {
 } // namespace
 
 std::optional<TouchText> ReadTouchText(std::string_view text, TextError& error) {
+    // Editors on some systems begin a UTF-8 file with a byte-order mark: no part of the touch.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     return Reader(text).Read(error);
 }
 

@@ -7,9 +7,11 @@
 #include "sound/StrikeTiming.h"
 #include "sound/WavFile.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/VoiceCopy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -209,6 +211,31 @@ TEST(SpokenCalls, withoutAVoiceOrWithCallsOffTheBellsAreWrittenAlone) {
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(Export("start", "plain-bob-minor-120.touch --changes 6"), Bytes(plain));
     std::filesystem::remove(plain);
+}
+
+// Speech data damaged so the synthesiser would die (scrambled programs) or wait for ever (a
+// FIFO): the touch is written whole, its bells alone, and the reason said once.
+TEST(SpokenCalls, damagedVoiceDataLeavesTheBellsToRingAlone) {
+    const std::string bells = Export("alone-2", "plain-bob-minor-120.touch --no-calls");
+    const struct {
+        void (*damage)(const testvoice::CVoiceCopy&);
+        const char* reason;
+    } cases[] = {
+        {[](const testvoice::CVoiceCopy& c) { c.Scramble("phonindex"); },
+         "no voice for the calls: the speech synthesiser stopped"},
+        {[](const testvoice::CVoiceCopy& c) { c.MakeFifo("phondata"); },
+         "no voice for the calls: the speech synthesiser's data cannot be used: phondata is not "
+         "a regular file; the bells are written without them\n"},
+    };
+    for (const auto& test : cases) {
+        const testvoice::CVoiceCopy copy;
+        test.damage(copy);
+        std::string said;
+        EXPECT_EQ(Export("damaged", "plain-bob-minor-120.touch", copy.Environment(), &said), bells);
+        EXPECT_EQ(said.rfind("vantrel: ", 0), 0u) << said;
+        EXPECT_NE(said.find(test.reason), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+    }
 }
 
 // FNV-1a, 64 bits.

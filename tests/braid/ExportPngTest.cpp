@@ -1,5 +1,6 @@
 #include "braid/BellNumbers.h"
 #include "braid/Braid.h"
+#include "braid/headless/ExportTarget.h"
 #include "colour/SpectralColour.h"
 #include "common/Bells.h"
 #include "platform/drawing/BellGlyphs.h"
@@ -16,8 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -213,5 +216,19 @@ TEST_P(ExportPngMemory, pictureWithoutMemoryGivesStatusOne) {
 // Room beyond what the test already holds: 1.5 GiB takes the surface but not the picture,
 // 0.5 GiB not even the surface.
 INSTANTIATE_TEST_SUITE_P(Room, ExportPngMemory, testing::Values(rlim_t{3} << 29, rlim_t{1} << 29));
+
+// What the window saves (File > Export Diagram) asks the exports' guard, without --force: a
+// listed method and a read-only file are refused with the reason, a new file is not.
+TEST_F(ExportPng, theWindowsSavesAskTheOneGuard) {
+    const std::string folder = m_config.Path().toStdString();
+    const std::string listed = folder + "/listed.zelq", kept = folder + "/kept.pdf";
+    std::ofstream(listed) << "listed";
+    std::ofstream(kept) << "kept";
+    ::chmod(kept.c_str(), 0444);
+    Set(kMethodsKey, {{"1", listed.c_str()}});
+    EXPECT_EQ(headless::WhyNotSaveTo(listed), "it is a method file in the method list");
+    EXPECT_EQ(headless::WhyNotSaveTo(kept), "it is read-only");
+    EXPECT_EQ(headless::WhyNotSaveTo(folder + "/new.pdf"), "");
+}
 
 } // namespace

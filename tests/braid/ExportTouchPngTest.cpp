@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,5 +116,29 @@ TEST(ExportTouchPngStage, theTouchsOwnStageWhateverBellsSays) {
 INSTANTIATE_TEST_SUITE_P(Touches, ExportTouchPng,
                          testing::Values("plain-bob-minor-720.touch", "grandsire-doubles-120.touch",
                                          "plain-bob-minor-120.touch"));
+
+// Touches every other mode takes are drawn too: the 5600 of the touch guide, whose method is
+// its own place notation and imports nothing, and a file that begins with a byte-order mark.
+TEST(ExportTouchPngText, aTouchInPlaceNotationAndOneAfterAByteOrderMarkAreDrawn) {
+    const TempConfigDir config;
+    const std::string folder = config.Path().toStdString();
+    const std::string notation = "8 bells\n"
+                                 "Cambridge = &-3-4-25-36-4-5-6-7\n"
+                                 "p = Cambridge, +2\n"
+                                 "b = Cambridge, +4\n"
+                                 "M  = p,p,b,p,p,p,p\n"
+                                 "MW = p,p,b,b,p,p,p\n"
+                                 "WH = p,p,p,b,p,p,b\n"
+                                 "H  = p,p,p,p,p,p,b\n"
+                                 "prove 5(M, MW, WH, H, H)\n";
+    const std::string marked = "\xEF\xBB\xBF"
+                               "6 bells\nimport \"Plain Bob\"\nprove 2(b, 3p, b)\n";
+    for (const std::string& text : {notation, marked}) {
+        const std::string touch = folder + "/t.touch", out = folder + "/t.png";
+        std::ofstream(touch, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(RunHeadlessArgs({"--export-png", out, "--touch", touch, "--force"}), 0) << text;
+        EXPECT_FALSE(QImage(QString::fromStdString(out)).isNull()) << text;
+    }
+}
 
 } // namespace

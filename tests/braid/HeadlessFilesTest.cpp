@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,15 +112,19 @@ protected:
 
 // --- where an export may write ---
 
-enum class Target { Fifo, DevFull, Method, MethodDotSlash, LinkToMethod, Listed };
+enum class Target { Fifo, DevFull, Method, MethodDotSlash, LinkToMethod, Listed, ReadOnly };
 
 struct RefusedTarget {
     const char* name;
     Target target;
     std::vector<std::string> arguments; // after the output; "m.zelq" is the method file
-    const char* mode;                   // --export-wav or --export-png
+    const char* mode;                   // --export-wav, --export-png, --export-pdf, ...
     const char* message;
 };
+
+void PrintTo(const RefusedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
 
 class RefusedExport : public HeadlessFiles, public testing::WithParamInterface<RefusedTarget> {
 protected:
@@ -147,6 +153,12 @@ protected:
             WriteAll(output, ReadAll(kData + "/methods/grandsire.zelq"));
             fs::create_directories(m_dir + "/config/Qerano");
             WriteAll(m_dir + "/config/Qerano/Vantrel.conf", "[Methods]\n1=" + output + "\n");
+            return ReadAll(output);
+        case Target::ReadOnly:
+            output = m_dir + "/kept.out";
+            WriteAll(output, "the user's own, made read-only");
+            fs::permissions(output,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             return ReadAll(output);
         }
         return ReadAll(m_dir + "/m.zelq");
@@ -199,6 +211,37 @@ INSTANTIATE_TEST_SUITE_P(
          {"--method", "m.zelq"},
          "--export-png",
          "it is a method file in the method list"},
+        // Diagrams read the method list the user keeps, not the private store they ring in.
+        {"PdfOverAListedMethod",
+         Target::Listed,
+         {"--method", "plain-bob", "--stage", "6"},
+         "--export-pdf",
+         "it is a method file in the method list"},
+        {"SvgOverAListedMethod",
+         Target::Listed,
+         {"--method", "plain-bob", "--stage", "6"},
+         "--export-svg",
+         "it is a method file in the method list"},
+        {"PdfOverItsTouch",
+         Target::Method,
+         {"--touch", "m.zelq"},
+         "--export-pdf",
+         "it is the method file being read"},
+        {"PngOverAReadOnlyFile",
+         Target::ReadOnly,
+         {"--method", "m.zelq"},
+         "--export-png",
+         "it is read-only (--force writes over it)"},
+        {"SvgOverAReadOnlyFile",
+         Target::ReadOnly,
+         {"--method", "plain-bob", "--stage", "6"},
+         "--export-svg",
+         "it is read-only (--force writes over it)"},
+        {"WavOverAReadOnlyFile",
+         Target::ReadOnly,
+         {"--changes", "2"},
+         "--export-wav",
+         "it is read-only (--force writes over it)"},
     }),
     [](const testing::TestParamInfo<RefusedTarget>& run) { return run.param.name; });
 
@@ -208,6 +251,66 @@ TEST_F(HeadlessFiles, forceWritesOverTheMethodFile) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(m_dir + "/m.zelq").substr(0, 4), "RIFF");
 }
+
+TEST_F(HeadlessFiles, forceWritesOverAReadOnlyFile) {
+    WriteAll(m_dir + "/kept.svg", "old");
+    fs::permissions(m_dir + "/kept.svg", fs::perms::owner_read);
+    const Outcome run =
+        Vantrel({"--export-svg", "kept.svg", "--method", "plain-bob", "--stage", "6", "--force"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadAll(m_dir + "/kept.svg").find("<svg"), std::string::npos);
+}
+
+// --- a practice report's target, refused before a blow is rung ---
+
+struct RefusedReport {
+    const char* name;
+    const char* report; // "HISTORY" is the practice history; relative to the test's folder
+    const char* message;
+};
+
+void PrintTo(const RefusedReport& report, std::ostream* out) {
+    *out << report.name;
+}
+
+class RefusedPracticeReport : public HeadlessFiles,
+                              public testing::WithParamInterface<RefusedReport> {};
+
+TEST_P(RefusedPracticeReport, atStartAndEveryFileIsKept) {
+    const std::string history = VantrelDataDir() + "/practice-history.csv";
+    const std::string kept = "date,method,stage,bells,blows,missed,mean_ms,sd_ms,rms_ms\n";
+    fs::create_directories(VantrelDataDir());
+    WriteAll(history, kept);
+    WriteAll(m_dir + "/listed.zelq", "listed");
+    fs::create_directories(m_dir + "/config/Qerano");
+    WriteAll(m_dir + "/config/Qerano/Vantrel.conf", "[Methods]\n1=" + m_dir + "/listed.zelq\n");
+    ::mkfifo((m_dir + "/r.fifo").c_str(), 0600);
+    WriteAll(m_dir + "/kept.csv", "the user's, read-only");
+    fs::permissions(m_dir + "/kept.csv", fs::perms::owner_read);
+    const std::string report =
+        GetParam().report == std::string("HISTORY") ? history : GetParam().report;
+    // Refused, the window never opens: an accepted report would ring until the patience ends.
+    const Outcome run =
+        Vantrel({"--practice", "2", "--method", "plain-bob", "--stage", "6", "--report", report},
+                "TERM", 5);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(history), kept);
+    EXPECT_EQ(ReadAll(m_dir + "/listed.zelq"), "listed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, RefusedPracticeReport,
+    testing::ValuesIn(std::vector<RefusedReport>{
+        {"TheHistory", "HISTORY", "it is the practice history"},
+        {"AListedMethod", "listed.zelq", "it is a method file in the method list"},
+        {"AFolder", "config", "is a folder"},
+        {"DevFull", "/dev/full", "not a regular file"},
+        {"AFifo", "r.fifo", "not a regular file"},
+        {"AMissingFolder", "no/such/r.csv", "its folder no/such does not exist"},
+        {"AReadOnlyFile", "kept.csv", "it is read-only"},
+    }),
+    [](const testing::TestParamInfo<RefusedReport>& run) { return run.param.name; });
 
 // --- a full disk, a kill ---
 
@@ -265,10 +368,35 @@ TEST_P(Stopped, partWayKeepsTheOldFile) {
     const Outcome run = Vantrel({"--export-wav", "old.wav", "--changes", "5040"}, GetParam(), 1.5);
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(m_dir + "/old.wav"), old);
-    if (std::string(GetParam()) == "TERM") { // an interrupt also clears away the unfinished file
+    if (std::string(GetParam()) == "TERM") { // an interrupt is told
         EXPECT_NE(run.output.find("stopped before the end"), std::string::npos) << run.output;
-        EXPECT_EQ(Leftovers(m_dir, {"old.wav", "m.zelq", "config"}), std::vector<std::string>{});
     }
+    // Nothing unfinished is left, even by a kill: the file had no name until it was whole.
+    EXPECT_EQ(Leftovers(m_dir, {"old.wav", "m.zelq", "config"}), std::vector<std::string>{});
+}
+
+// A part left by a writer killed on a system without unnamed files is cleared at the next
+// start, from the folders of the program's own files; another process' part, or the user's
+// own file that merely looks like one, is left.
+TEST_F(HeadlessFiles, theNextStartClearsAKilledWritersParts) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string data = VantrelDataDir();
+    fs::create_directories(data + "/methods");
+    const std::string stale = "/.methods-library.index." + std::to_string(gone) + "-0-12.part";
+    const std::string live = "/.methods-library.index." + std::to_string(::getpid()) + "-0-7.part";
+    WriteAll(data + stale, "35 MB, cut short");
+    WriteAll(data + "/methods" + stale, "cut short");
+    WriteAll(data + live, "still being written");
+    WriteAll(data + "/.notes.part", "the user's");
+    const Outcome run = Vantrel({"--rows", "m.zelq", "--changes", "1"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(data + stale));
+    EXPECT_FALSE(fs::exists(data + "/methods" + stale));
+    EXPECT_TRUE(fs::exists(data + live));
+    EXPECT_TRUE(fs::exists(data + "/.notes.part"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Stopped, testing::Values("TERM", "KILL"));

@@ -49,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--stage=40", "--rows=a b.zelq"}, Mode::Rows, "a b.zelq", "", 40, 600, 800, std::nullopt},
         {{"--export-png", "out.png"}, Mode::ExportPng, "out.png", "", 8, 600, 800, std::nullopt},
         {{"--export-png", "o.png", "--method", "m.zelq", "--width", "1", "--height", "16384",
-          "--changes", "1000000000"},
+          "--changes", "100000"},
          Mode::ExportPng,
          "o.png",
          "m.zelq",
          8,
          1,
          16384,
-         1000000000},
+         100000},
         {{"--help"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
         {{"-h"}, Mode::Help, "", "", 8, 600, 800, std::nullopt},
         {{"--version"}, Mode::Version, "", "", 8, 600, 800, std::nullopt},
@@ -269,6 +269,14 @@ TEST(DiagramOptions, takeTheirWordsAndTheirOwnRuleOff) {
          "--columns takes a whole number from 1 to 100"},
         {{"--export-png", "a.png", "--style", "grid"}, "--style does not go with this mode"},
         {{"--export-png", "a.png", "--rule-off", "4"}, "unknown argument \"4\""},
+        // One limit, as the manual gives it.
+        {{"--export-png", "a.png", "--changes", "100001"},
+         "--changes takes a whole number from 0 to 100000 with --rows and --export-png"},
+        {{"--rows", "plain-bob", "--changes", "1000000000"},
+         "--changes takes a whole number from 0 to 100000 with --rows and --export-png"},
+        // Bad usage, told as such (exit 2), not a failed export.
+        {{"--export-pdf", "a.pdf"}, "a diagram needs --method or --touch"},
+        {{"--export-svg", "a.svg", "--title", "t"}, "a diagram needs --method or --touch"},
     };
     for (const auto& test : refused) {
         error.clear();

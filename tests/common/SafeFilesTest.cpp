@@ -89,6 +89,21 @@ TEST(FileWriter, AWriterDroppedBeforeItsCommitLeavesTheOldFile) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.wav"});
 }
 
+// While a writer works its file has no name: a kill at any moment before the commit leaves
+// the folder as it was.
+TEST(FileWriter, AnUnfinishedFileHasNoNameInTheFolder) {
+    TempFolder folder;
+    const std::string target = folder.Path() + "/methods-library.index";
+    Put(target, kOld);
+    files::CFileWriter writer;
+    ASSERT_TRUE(writer.Open(target));
+    ASSERT_TRUE(writer.Write(std::string(1 << 20, 'x')));
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"methods-library.index"});
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    EXPECT_EQ(Slurp(target).size(), std::size_t{1} << 20);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"methods-library.index"});
+}
+
 TEST(FileWriter, AWriteThatFailsPartWayKeepsTheOldFileAndSaysWhy) {
     TempFolder folder;
     const std::string target = folder.Path() + "/out.png";

@@ -46,6 +46,7 @@ struct Case {
     bool readOnly;                                 // the folder is then mounted read-only
     const char* says;                              // words the problem must hold
     const char* names;                             // the path it must name, below the folder
+    bool backedUp = false; // the file is kept beside as NAME.unreadable, and a new one begun
 };
 
 const Case kCases[] = {
@@ -77,7 +78,14 @@ const Case kCases[] = {
              garbage += static_cast<char>((i * 7919 + 13) % 256);
          WriteText(folder + "/Qerano/Vantrel.conf", garbage);
      },
-     false, "could not be read", "/Qerano/Vantrel.conf"},
+     false, "could not be read: it is kept as", "/Qerano/Vantrel.conf.unreadable", true},
+    // Text Qt reads no setting from: once said to fail to save though it saved whole.
+    {"garbage text",
+     [](const std::string& folder) {
+         ::mkdir((folder + "/Qerano").c_str(), 0700);
+         WriteText(folder + "/Qerano/Vantrel.conf", "garbage text here\n");
+     },
+     false, "could not be read: it is kept as", "/Qerano/Vantrel.conf.unreadable", true},
 };
 
 TEST(SettingsProblem, eachFaultIsNamedOnceAndTheStoreGoesOn) {
@@ -110,13 +118,20 @@ TEST(SettingsProblem, eachFaultIsNamedOnceAndTheStoreGoesOn) {
         store.Entry("Zoom").SetText("4");
         EXPECT_EQ(platform::SettingsProblem(), problem);
         // A file that cannot be used at all leaves the run on settings that hold between keys,
-        // so the method list and every setting work; what is in its place stays as it was.
+        // so the method list and every setting work; what was in its place stays as it was,
+        // there or, unreadable, kept beside it.
         if (!fault.readOnly) {
             CRegistry again;
             again.Open(platform::HKEY_CURRENT_USER, kConfigKey, platform::KEY_QUERY_VALUE);
             EXPECT_EQ(again.Entry("Zoom").AsInt(), 4);
         }
-        EXPECT_EQ(Contents(folder + "/Qerano/Vantrel.conf"), before);
+        if (fault.backedUp) {
+            EXPECT_EQ(problem.find("cannot be saved"), std::string::npos) << problem;
+            EXPECT_EQ(Contents(folder + "/Qerano/Vantrel.conf.unreadable"), before);
+            EXPECT_NE(Contents(folder + "/Qerano/Vantrel.conf").find("Zoom=4"), std::string::npos);
+        } else {
+            EXPECT_EQ(Contents(folder + "/Qerano/Vantrel.conf"), before);
+        }
     }
 }
 

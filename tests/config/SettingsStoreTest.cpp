@@ -202,7 +202,9 @@ TEST_F(SettingsStoreTest, keysOutsideTheProgramsOwnCannotBeOpened) {
 }
 
 // A file QSettings cannot parse is never written: the user's values survive.
-TEST_F(SettingsStoreTest, corruptFileIsNotOverwritten) {
+// A file Qt cannot read is never written over: it is kept beside, as it was, and the settings
+// begin again from their defaults in a new file.
+TEST_F(SettingsStoreTest, corruptFileIsKeptBesideAndTheDefaultsBegin) {
     const std::string corrupt = "[Config\nZoom=5\n[Wavelength]\nTop=700\n";
     m_config.WriteFile(corrupt);
     CRegistry config;
@@ -210,12 +212,15 @@ TEST_F(SettingsStoreTest, corruptFileIsNotOverwritten) {
     ReadZoom(config);
     ApplyDefaults(config);
     config.Entry("Zoom").Delete();
-    EXPECT_EQ(m_config.ReadFile(), corrupt);
-    // A second store on the unchanged file is refused as well.
+    QFile kept(m_config.FilePath() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), corrupt);
+    EXPECT_TRUE(FileHas("Defaults=1"));
+    // The new file is read as any other.
     CRegistry again;
     Open(again);
     again.Entry("Zoom").SetText("3");
-    EXPECT_EQ(m_config.ReadFile(), corrupt);
+    EXPECT_TRUE(FileHas("Zoom=3"));
 }
 
 TEST_F(SettingsStoreTest, repairedFileIsWrittenAgain) {

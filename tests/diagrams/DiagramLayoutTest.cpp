@@ -227,7 +227,9 @@ TEST(DiagramLayout, A720OfPlainBobMinorRunsOverPagesWithItsCallsAtTheirLeadEnds)
     touch::TextError at;
     const auto rung = touch::RingTouch(*touch, at);
     ASSERT_TRUE(rung);
-    const DiagramSource source = TouchSource(*rung, touch->method ? &*touch->method : nullptr);
+    const auto found = TouchSource(*rung, touch->method ? &*touch->method : nullptr, error);
+    ASSERT_TRUE(found) << error;
+    const DiagramSource& source = *found;
     EXPECT_EQ(source.title, "720 Plain Bob Minor");
     const Layout layout = LayoutDiagram(source, {});
     ASSERT_EQ(layout.error, "");

@@ -92,6 +92,41 @@ fi
 grep -q "does not fit on the paper at 7 points" "$scratch/err" || fail "$(cat "$scratch/err")"
 [ ! -e "$scratch/x.pdf" ] || fail "a refused diagram was written"
 
+# Refused with the reason and nothing written: too many bells, a touch longer than a diagram
+# draws (once cut short under a title claiming its full length), and no method at all (bad
+# usage, exit 2). Each is told at once, before anything is laid out.
+printf '6 bells\nimport "plain-bob"\nprove 17000p\n' >"$scratch/long.touch"
+while IFS='|' read -r status message arguments; do
+    # shellcheck disable=SC2086 # the arguments are words
+    set +e
+    "$vantrel" --export-pdf "$scratch/x.pdf" $arguments >/dev/null 2>"$scratch/err"
+    got=$?
+    set -e
+    [ "$got" -eq "$status" ] || fail "$arguments: exit $got, not $status: $(cat "$scratch/err")"
+    grep -qF -- "$message" "$scratch/err" || fail "$arguments: $(cat "$scratch/err")"
+    [ ! -e "$scratch/x.pdf" ] || fail "$arguments: a refused diagram was written"
+done <<EOT
+1|a diagram shows at most 33 bells, not 34|--method plain-bob --stage 34
+1|a diagram shows at most 33 bells, not 10000|--method plain-bob --stage 10000
+1|the touch is longer than 200000 rows (204000 changes)|--touch $scratch/long.touch
+2|a diagram needs --method or --touch|--title Nothing
+EOT
+
+# A method file of the method list is never written over without --force: the diagram reads
+# the list the user keeps.
+mkdir -p "$scratch/config/Qerano"
+cp "$scratch/rows" "$scratch/listed.zelq"
+printf '[Methods]\n1=%s\n' "$scratch/listed.zelq" >"$scratch/config/Qerano/Vantrel.conf"
+for mode in --export-pdf --export-svg; do
+    if "$vantrel" "$mode" "$scratch/listed.zelq" --method plain-bob --stage 6 2>"$scratch/err"; then
+        fail "$mode wrote over a listed method"
+    fi
+    grep -q "it is a method file in the method list (--force writes over it)" "$scratch/err" ||
+        fail "$(cat "$scratch/err")"
+    cmp -s "$scratch/rows" "$scratch/listed.zelq" || fail "$mode changed the listed method"
+done
+rm "$scratch/config/Qerano/Vantrel.conf"
+
 # The SVG: well-formed, and bell 2's blue line through the centre of bell 2's cell in each row.
 "$vantrel" --export-svg "$scratch/pb.svg" --method plain-bob --stage 6 >/dev/null
 /usr/bin/python3 - "$scratch/pb.svg" <<'PY' || fail "the SVG's line misses its cells"
@@ -147,5 +182,16 @@ for line in lines:
         assert abs(px - (left + (place + 0.5) * pitch)) < 0.6, (px, left, place, pitch)
         checked += 1
 print(checked, "points checked")
+PY
+
+# Every text in the SVG is escaped: a title with "&" and "<" still makes well-formed XML, and
+# reads back as given.
+"$vantrel" --export-svg "$scratch/amp.svg" --method plain-bob --stage 6 --title 'Bob & Ray <1>' \
+    >/dev/null
+/usr/bin/python3 - "$scratch/amp.svg" <<'PY' || fail "the SVG with an & in its title"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+texts = [node.text for node in root.iter() if node.text and "Bob" in node.text]
+assert any(t.strip() == "Bob & Ray <1>" for t in texts), texts
 PY
 echo "export_diagram_test: passed"

@@ -101,5 +101,20 @@ TEST_F(PracticeFiles, historyAppendsKeepsOldLinesAndRefusesOtherFiles) {
     EXPECT_FALSE(error.empty());
 }
 
+// A history the user made read-only is theirs to keep: refused, never renamed over.
+TEST_F(PracticeFiles, aReadOnlyHistoryIsRefusedAndKept) {
+    const std::string path = (m_dir / kHistoryFile).string();
+    std::filesystem::create_directories(m_dir);
+    const std::string kept = std::string(kHistoryHeader) + "\n";
+    std::string error;
+    ASSERT_TRUE(files::WriteWholeFile(path, kept, error)) << error;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    EXPECT_FALSE(AppendHistory(path, MakeHistoryEntry("Plain Bob Minor", 6, {1}, {}), error));
+    EXPECT_EQ(error, "it is read-only");
+    EXPECT_EQ(Slurp(path), kept);
+}
+
 } // namespace
 } // namespace practice

@@ -1,6 +1,7 @@
 // The conductor's words from the speech synthesiser: each heard, of a word's length, at the
 // mixer's rate, its sound in the voice's band; made once however often it is asked for.
 #include "sound/Speech.h"
+#include "tests/support/VoiceCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -75,5 +76,56 @@ TEST(Speech, preparedOnceOnAThreadOfItsOwn) {
     EXPECT_NE(PrepareVoice({"Bob"}, 48000).get().words, first.get().words);
     busy.join();
 }
+
+// The synthesiser's data damaged as a copy on a disk might be: no crash and no hang, no words,
+// and the reason. A whole copy speaks, so each case fails by its damage alone.
+struct Damage {
+    const char* name;
+    void (*damage)(const testvoice::CVoiceCopy&);
+    const char* reason; // "" for none
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class DamagedVoice : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedVoice, givesNoWordsAndSaysWhy) {
+    const testvoice::CVoiceCopy copy;
+    GetParam().damage(copy);
+    const auto began = std::chrono::steady_clock::now();
+    const VoiceResult voice = SynthesiseWords({"Bob", "Stand"}, 44100);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("[ measured ] %s: %.2f s\n", GetParam().name, seconds);
+    if (*GetParam().reason == '\0') {
+        EXPECT_TRUE(voice.words) << voice.error;
+        return;
+    }
+    EXPECT_FALSE(voice.words);
+    EXPECT_EQ(voice.error.rfind("no voice for the calls: ", 0), 0u) << voice.error;
+    EXPECT_NE(voice.error.find(GetParam().reason), std::string::npos) << voice.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DamagedVoice,
+    testing::ValuesIn(std::vector<Damage>{
+        {"Whole", [](const testvoice::CVoiceCopy&) {}, ""},
+        {"PhontabCut", [](const testvoice::CVoiceCopy& c) { c.Cut("phontab", 100); },
+         "phontab is damaged (its tables run past its 100 bytes)"},
+        {"PhontabRandom", [](const testvoice::CVoiceCopy& c) { c.Scramble("phontab"); },
+         "phontab is damaged"},
+        // Programs no check can read: the synthesiser dies, in its own process.
+        {"PhonindexRandom", [](const testvoice::CVoiceCopy& c) { c.Scramble("phonindex"); },
+         "the speech synthesiser stopped"},
+        {"PhondataFifo", [](const testvoice::CVoiceCopy& c) { c.MakeFifo("phondata"); },
+         "phondata is not a regular file"},
+        {"DictionaryFifo", [](const testvoice::CVoiceCopy& c) { c.MakeFifo("en_dict"); },
+         "en_dict is not a regular file"},
+        {"VoiceFifo", [](const testvoice::CVoiceCopy& c) { c.MakeFifo("lang/gmw/en"); },
+         "lang/gmw/en is not a regular file"},
+    }),
+    [](const testing::TestParamInfo<Damage>& run) { return run.param.name; });
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace touch {
 namespace {
 
@@ -119,6 +121,33 @@ TEST(Proof, ProverTellsRowsApartBeyondEightBells) {
         EXPECT_EQ(RowText(result.repeat->bells), RowText(Rounds(stage))) << stage;
         EXPECT_FALSE(result.round);
     }
+}
+
+// Rows are kept once, as bytes, by the prover: its table holds where each row first came, and
+// grows as rows come, still telling every row apart and counting the extents.
+TEST(Proof, RowsAreKeptOnceAsBytesAndToldApartPastTheTablesGrowth) {
+    constexpr int kStage = 32;
+    CProver prover(kStage, 2);
+    std::vector<Row> rung;
+    for (int k = 1; k <= 5000; ++k) { // distinct rows: pairs of places swapped as k's bits
+        Row row = Rounds(kStage);
+        for (int bit = 0; bit < 13; ++bit)
+            if ((k >> bit) & 1)
+                std::swap(row[static_cast<std::size_t>(2 * bit)],
+                          row[static_cast<std::size_t>(2 * bit + 1)]);
+        rung.push_back(row);
+        prover.Add(row);
+    }
+    prover.Add(rung[1234]); // a second time: within two extents
+    EXPECT_FALSE(prover.Finish().repeat);
+    prover.Add(rung[1234]); // a third
+    const ProofResult result = prover.Finish();
+    ASSERT_TRUE(result.repeat);
+    EXPECT_EQ(result.repeat->row, 5002);
+    EXPECT_EQ(result.repeat->first, 1235);
+    const std::vector<unsigned char> rows = prover.TakeRows();
+    ASSERT_EQ(rows.size(), std::size_t{5003} * kStage);
+    EXPECT_TRUE(std::equal(rung[4999].begin(), rung[4999].end(), rows.begin() + 5000 * kStage));
 }
 
 } // namespace

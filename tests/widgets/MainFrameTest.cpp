@@ -890,14 +890,20 @@ void MainFrameTest::rebuildMessageBeforeAnyWidthChangeDoesNothing() {
 void MainFrameTest::settingsThatCannotBeUsedAreSaidInTheStatusBar_data() {
     QTest::addColumn<int>("fault"); // 0 binary garbage, 1 a folder, 2 a FIFO in the file's place
     QTest::addColumn<QString>("says");
-    QTest::newRow("binary garbage") << 0 << QStringLiteral("could not be read");
-    QTest::newRow("a folder in its place") << 1 << QStringLiteral("is a folder, not a file");
-    QTest::newRow("a FIFO in its place") << 2 << QStringLiteral("is not a regular file");
+    QTest::addColumn<QString>("then"); // what Vantrel does about it
+    // Garbage is kept beside, and a new file begins from the defaults.
+    QTest::newRow("binary garbage") << 0 << QStringLiteral("could not be read: it is kept as")
+                                    << QStringLiteral("starts again from its defaults");
+    QTest::newRow("a folder in its place") << 1 << QStringLiteral("is a folder, not a file")
+                                           << QStringLiteral("Vantrel runs on its defaults");
+    QTest::newRow("a FIFO in its place") << 2 << QStringLiteral("is not a regular file")
+                                         << QStringLiteral("Vantrel runs on its defaults");
 }
 
 void MainFrameTest::settingsThatCannotBeUsedAreSaidInTheStatusBar() {
     QFETCH(int, fault);
     QFETCH(QString, says);
+    QFETCH(QString, then);
     StopFrame();
     m_config = std::make_unique<TempConfigDir>();
     QVERIFY(m_config->IsValid());
@@ -916,7 +922,7 @@ void MainFrameTest::settingsThatCannotBeUsedAreSaidInTheStatusBar() {
     QVERIFY(m_frame->LoadFrame());
     const QString message = m_frame->statusBar()->currentMessage();
     QVERIFY2(message.contains(says) && message.contains(file), qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral("Vantrel runs on its defaults")));
+    QVERIFY2(message.contains(then), qPrintable(message));
     QVERIFY(m_frame->MethodList().count() >= 1); // "None" at least
 }
 

@@ -11,8 +11,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +39,9 @@ private slots:
     void countersCountWithinTheTouchAndNextComesAndGoes();
     void verdictShowsAtTheEndAndTheTouchStartsAgain();
     void falseTouchStillRingsAndSaysWhereItRepeats();
+    void openedMeansItRings_data();
+    void openedMeansItRings();
+    void aLongTouchRingsWhileTheWindowAnswers();
 
 private:
     void Open(const std::string& path) { m_frame->OpenMethodFiles({path}); }
@@ -147,6 +153,80 @@ void TouchTest::falseTouchStillRingsAndSaysWhereItRepeats() {
     QVERIFY(Braid().Touch() != nullptr);
     QCOMPARE(m_frame->statusBar()->currentMessage(), QStringLiteral("false: row 60 repeats row 0"));
     RingTo(84);
+}
+
+// A touch file handed to the window (a drop, `vantrel FILE`, the bus) is opened only when it
+// rings; one that cannot is a failure with the reason the command line gives, alone or among
+// others. A byte-order mark before the text is no part of it.
+void TouchTest::openedMeansItRings_data() {
+    QTest::addColumn<QString>("text"); // "FIFO" for a FIFO, "" for a file that is not there
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a = a") << "6 bells\nimport \"Plain Bob\"\na = a\n"
+                           << "3:1: \"a\" is defined in terms of itself";
+    QTest::newRow("1000000(b)") << "6 bells\nimport \"Plain Bob\"\nprove 1000000(b)\n"
+                                << "3:15: the touch is longer than 4000000 rows";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "cannot read the touch file: not a regular file";
+    QTest::newRow("missing") << ""
+                             << "cannot read the touch file: No such file or directory";
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF"
+                                        "6 bells\nimport \"Plain Bob\"\nprove 5p\n"
+                                     << "";
+}
+
+void TouchTest::openedMeansItRings() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("a.touch").toStdString();
+    if (text == QStringLiteral("FIFO"))
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    else if (!text.isEmpty())
+        std::ofstream(path, std::ios::binary) << text.toStdString();
+    const std::string other = kTouches + "plain-bob-minor-120.touch";
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{path}, std::vector<std::string>{other, path}}) {
+        const CMethodCatalogue::OpenResult result = m_frame->OpenMethodFiles(given);
+        if (reason.isEmpty()) {
+            QCOMPARE(result.failed.size(), std::size_t{0});
+            continue;
+        }
+        QCOMPARE(result.failed.size(), std::size_t{1});
+        QCOMPARE(result.failed[0].path, path);
+        // Said beside the file's name, so not naming it again.
+        QVERIFY2(result.failed[0].reason.starts_with(reason.toStdString()) ||
+                     result.failed[0].reason.ends_with(reason.toStdString()),
+                 result.failed[0].reason.c_str());
+        QCOMPARE(result.opened.size(), given.size() - 1);
+    }
+}
+
+// A touch of a million rows on 32 bells is rung and proved off the window's thread: the
+// window's timers go on firing while it rings, the status bar counts the rows, and the touch
+// rings once it is ready.
+void TouchTest::aLongTouchRingsWhileTheWindowAnswers() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("long.touch").toStdString();
+    std::ofstream(path) << "32 bells\nimport \"Plain Bob\"\nprove 16000p\n";
+    m_frame->resize(std::max(m_frame->width(), 40 * Braid().Zoom() + 200), m_frame->height());
+    QCoreApplication::processEvents();
+    int ticks = 0;
+    QString progress;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        ++ticks;
+        const QString shown = m_frame->statusBar()->currentMessage();
+        if (shown.startsWith(QStringLiteral("Ringing and proving long: ")))
+            progress = shown;
+    });
+    tick.start(10);
+    const CMethodCatalogue::OpenResult result = m_frame->OpenMethodFiles({path});
+    tick.stop();
+    QCOMPARE(result.failed.size(), std::size_t{0});
+    QVERIFY(Braid().Touch() != nullptr);
+    QCOMPARE(Braid().Touch()->Changes(), 16000 * 64);
+    QVERIFY2(ticks > 0, "the window's timers waited for the ringing");
+    QVERIFY2(progress.endsWith(QStringLiteral(" rows so far")), qPrintable(progress));
 }
 
 QTEST_MAIN(TouchTest)

@@ -5,6 +5,7 @@
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/DiagramSource.h"
 #include "platform/registry/MemoryRegistry.h"
+#include "touch/Change.h"
 #include "touch/RungTouch.h"
 #include "touch/TouchFile.h"
 
@@ -17,48 +18,57 @@ namespace headless {
 
 namespace {
 
-// The rows to draw: a touch rung once, or a method's plain course. Nothing, with the reason
-// printed, when it cannot be read or rung, or the output is refused.
-std::optional<diagrams::DiagramSource> ReadSource(const Options& options) {
+// The rows of the touch file at `path`, rung once. Nothing, with the reason printed, when it
+// cannot be read or rung, or has more rows than a diagram draws.
+std::optional<diagrams::DiagramSource> TouchRows(const std::string& path) {
     std::string error;
-    if (!options.touch.empty()) {
-        if (const std::string why = WhyNotExportTo(options.path, options.touch, options.force);
-            !why.empty()) {
-            std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(),
-                         why.c_str());
-            return std::nullopt;
-        }
-        const auto touch = touch::ReadTouchFile(options.touch, MethodImporter(), error);
-        touch::TextError at;
-        const auto rung = touch ? touch::RingTouch(*touch, at) : std::nullopt;
-        if (touch && !rung)
-            error = touch::Where(options.touch, at);
-        if (!rung) {
-            std::fprintf(stderr, "vantrel: %s\n", error.c_str());
-            return std::nullopt;
-        }
-        return diagrams::TouchSource(*rung, touch->method ? &*touch->method : nullptr);
-    }
-    if (options.method.empty()) {
-        std::fprintf(stderr, "vantrel: a diagram needs --method or --touch\n");
+    const auto touch = touch::ReadTouchFile(path, MethodImporter(), error);
+    touch::TextError at;
+    const auto rung = touch ? touch::RingTouch(*touch, at) : std::nullopt;
+    if (touch && !rung)
+        error = touch::Where(path, at);
+    auto source =
+        rung ? diagrams::TouchSource(*rung, touch->method ? &*touch->method : nullptr, error)
+             : std::nullopt;
+    if (!source)
+        std::fprintf(stderr, "vantrel: %s\n", error.c_str());
+    return source;
+}
+
+// The plain course of `method`, as found by ExportMethod. Nothing, with the reason printed.
+std::optional<diagrams::DiagramSource> PlainCourse(const std::string& given,
+                                                   const MethodArgument& method) {
+    std::string error;
+    // A course on more bells than the symbols name is refused before the method is run.
+    if (method.stage > touch::kMaxStage) {
+        std::fprintf(stderr, "vantrel: %s: a diagram shows at most %d bells, not %d\n",
+                     given.c_str(), touch::kMaxStage, method.stage);
         return std::nullopt;
     }
-    const auto method = ExportMethod(options.method, options.stage, options.path, options.force);
-    if (!method)
-        return std::nullopt;
-    const auto calls = MethodImporter()(method->file, method->stage, error);
+    const auto calls = MethodImporter()(method.file, method.stage, error);
     const auto source = calls ? diagrams::PlainCourseSource(*calls, error) : std::nullopt;
     if (!source)
-        std::fprintf(stderr, "vantrel: %s: %s\n", options.method.c_str(), error.c_str());
+        std::fprintf(stderr, "vantrel: %s: %s\n", given.c_str(), error.c_str());
     return source;
 }
 
 } // namespace
 
 int RunExportDiagram(const Options& options) {
+    // The output is checked against the method list the user keeps, so before the private
+    // store below hides the user's settings.
+    std::optional<MethodArgument> method;
+    if (options.touch.empty()) {
+        method = ExportMethod(options.method, options.stage, options.path, options.force);
+        if (!method)
+            return 1;
+    } else if (!MayExportTo(options.path, options.touch, options.force)) {
+        return 1;
+    }
     // Importing a method reads no setting: a private store keeps the user's settings untouched.
     platform::ScopedRegistryBackend privateSettings(std::make_shared<platform::MemoryRegistry>());
-    std::optional<diagrams::DiagramSource> source = ReadSource(options);
+    std::optional<diagrams::DiagramSource> source =
+        method ? PlainCourse(options.method, *method) : TouchRows(options.touch);
     if (!source)
         return 1;
     diagrams::ApplyOptions(*source, options.follow, options.diagram);

@@ -89,11 +89,8 @@ int DrawAndWrite(CBraid& braid, const Options& options) {
 // A touch is rung and proved once and its kept rows drawn, so its calls are known to the
 // braid: their tags, rules and outlines are drawn as the window draws them.
 int ExportTouchPng(const Options& options) {
-    if (const std::string why = WhyNotExportTo(options.path, options.touch, options.force);
-        !why.empty()) {
-        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options.path.c_str(), why.c_str());
+    if (!MayExportTo(options.path, options.touch, options.force))
         return 1;
-    }
     std::string error;
     std::shared_ptr<const braid::TouchOnBraid> touch =
         RingTouchFile(options.touch, MethodImporter(), error);

@@ -2,14 +2,18 @@
 
 #include "braid/headless/TouchImport.h"
 #include "common/SafeFiles.h"
+#include "library/LibraryIndex.h"
 #include "notation/catalogue/BundledMethods.h"
+#include "practice/Report.h"
 #include "shell/config/ConfigKeys.h"
 #include "shell/config/Registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace headless {
@@ -40,15 +44,39 @@ std::vector<std::string> KnownMethodFiles() {
     return paths;
 }
 
+// Why no file can be made at `output` because of its folder, or "".
+std::string WhyNotInFolder(const std::string& output) {
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0)
+        return "its folder " + name + " does not exist";
+    if (!S_ISDIR(status.st_mode))
+        return name + " is not a folder";
+    if (::access(name.c_str(), W_OK | X_OK) != 0)
+        return "its folder " + name + " cannot be written";
+    return {};
+}
+
 } // namespace
+
+std::string PracticeHistoryPath() {
+    return (library::DataDir() + QStringLiteral("/") + QString::fromLatin1(practice::kHistoryFile))
+        .toStdString();
+}
 
 std::string WhyNotExportTo(const std::string& output, const std::string& methodFile, bool force) {
     if (std::string why = files::WhyNotWritable(output); !why.empty())
         return why;
+    // The history is the ringer's record of every practice: no output, forced or not, is one.
+    if (SameFile(output, PracticeHistoryPath()))
+        return "it is the practice history";
     if (force)
         return {};
     if (SameFile(output, methodFile))
         return "it is the method file being read (--force writes over it)";
+    if (files::IsReadOnly(output))
+        return "it is read-only (--force writes over it)";
     struct stat status {};
     if (::stat(output.c_str(), &status) != 0)
         return {}; // a new file is no method
@@ -57,6 +85,27 @@ std::string WhyNotExportTo(const std::string& output, const std::string& methodF
             return "it is a method file in the method list (--force writes over it)";
     }
     return {};
+}
+
+std::string WhyNotSaveTo(const std::string& path) {
+    std::string why = WhyNotExportTo(path, {}, false);
+    // A practice or the window has no --force: the reason stands without the way round it.
+    constexpr std::string_view kForce = " (--force writes over it)";
+    if (why.ends_with(kForce))
+        why.resize(why.size() - kForce.size());
+    return why;
+}
+
+std::string WhyNotReportTo(const std::string& report) {
+    const std::string why = WhyNotSaveTo(report);
+    return why.empty() ? WhyNotInFolder(report) : why;
+}
+
+bool MayExportTo(const std::string& output, const std::string& methodFile, bool force) {
+    const std::string why = WhyNotExportTo(output, methodFile, force);
+    if (!why.empty())
+        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", output.c_str(), why.c_str());
+    return why.empty();
 }
 
 std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
@@ -69,10 +118,8 @@ std::optional<MethodArgument> ExportMethod(const std::string& method, int stage,
             return std::nullopt;
         }
     }
-    if (const std::string why = WhyNotExportTo(path, argument.file, force); !why.empty()) {
-        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), why.c_str());
+    if (!MayExportTo(path, argument.file, force))
         return std::nullopt;
-    }
     return argument;
 }
 
@@ -80,10 +127,8 @@ std::optional<MethodArgument> ExportTouch(const std::string& touchPath, const st
                                           bool force) {
     MethodArgument argument;
     argument.file = touchPath;
-    if (const std::string why = WhyNotExportTo(path, touchPath, force); !why.empty()) {
-        std::fprintf(stderr, "vantrel: cannot write %s: %s\n", path.c_str(), why.c_str());
+    if (!MayExportTo(path, touchPath, force))
         return std::nullopt;
-    }
     std::string error;
     if (!TouchAsMethod(touchPath, argument.text, argument.stage, error)) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());

@@ -453,6 +453,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         error = "--touch and --method do not go together: the touch file names its method";
         return std::nullopt;
     }
+    // Rows printed or drawn stop where the manual says; a sound is bounded by its length.
+    const bool shown = options.mode == Mode::Rows || options.mode == Mode::ExportPng;
+    if (shown && options.changes && *options.changes > kMostChangesShown) {
+        error = "--changes takes a whole number from 0 to " + std::to_string(kMostChangesShown) +
+                " with --rows and --export-png";
+        return std::nullopt;
+    }
+    const bool diagram = options.mode == Mode::ExportPdf || options.mode == Mode::ExportSvg;
+    if (diagram && options.touch.empty() && options.method.empty()) {
+        error = "a diagram needs --method or --touch";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -26,15 +26,17 @@ enum class Mode {
     Practice
 };
 
-inline constexpr int kDefaultStage = 8;                 // --rows without --stage
-inline constexpr int kMinStage = 1;                     // smallest --stage: one bell, nothing swaps
-inline constexpr int kMaxStage = 10000;                 // largest --stage accepted
-inline constexpr int kDefaultWidth = 600;               // --export-png without --width
-inline constexpr int kDefaultHeight = 800;              // --export-png without --height
-inline constexpr int kMaxSide = 16384;                  // largest --width and --height accepted
-inline constexpr std::int64_t kMaxChanges = 1000000000; // largest --changes accepted
-inline constexpr std::int64_t kRowsUntilRounds = 100000; // --rows stops here without rounds
-inline constexpr int kMostDiagramColumns = 100;          // --leads-per-column, --columns
+inline constexpr int kDefaultStage = 8;                   // --rows without --stage
+inline constexpr int kMinStage = 1;                       // smallest --stage: one bell, nothing swaps
+inline constexpr int kMaxStage = 10000;                   // largest --stage accepted
+inline constexpr int kDefaultWidth = 600;                 // --export-png without --width
+inline constexpr int kDefaultHeight = 800;                // --export-png without --height
+inline constexpr int kMaxSide = 16384;                    // largest --width and --height accepted
+inline constexpr std::int64_t kMaxChanges = 1000000000;   // largest --changes (a WAV's own
+                                                          // length refuses far fewer)
+inline constexpr std::int64_t kRowsUntilRounds = 100000;  // --rows stops here without rounds
+inline constexpr std::int64_t kMostChangesShown = 100000; // --changes of --rows, --export-png
+inline constexpr int kMostDiagramColumns = 100;           // --leads-per-column, --columns
 
 struct Options {
     Mode mode = Mode::Window;                   // Window: the arguments ask for no headless mode

@@ -1,5 +1,6 @@
 #include "braid/headless/RunHeadless.h"
 
+#include "braid/headless/ExportTarget.h"
 #include "braid/headless/HeadlessModes.h"
 #include "library/LibraryCommand.h"
 #include "platform/sound/Beep.h"
@@ -36,8 +37,18 @@ std::optional<int> RunHeadless(int argc, char** argv) {
     // Nothing headless makes a sound.
     platform::SetBeepHandler([](int, int) {});
     switch (options->mode) {
-    case headless::Mode::Window:
     case headless::Mode::Practice: // the window, ringing
+        // A report that cannot be written is refused now, not after the ringer's blows.
+        if (!options->report.empty()) {
+            if (const std::string why = headless::WhyNotReportTo(options->report); !why.empty()) {
+                std::fprintf(stderr, "vantrel: cannot write %s: %s\n", options->report.c_str(),
+                             why.c_str());
+                return 1;
+            }
+        }
+        platform::SetBeepHandler({});
+        return std::nullopt;
+    case headless::Mode::Window:
         platform::SetBeepHandler({});
         return std::nullopt;
     case headless::Mode::Help:

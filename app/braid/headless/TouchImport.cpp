@@ -54,9 +54,14 @@ std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int 
     CPlaceNotation notation;
     notation.m_nStage = stage;
     if (notation.LoadFile(file) == 0 || notation.m_nStage != stage) {
-        error = notation.m_zelq.m_nError == Zelq::kStageRefused || notation.m_nStage != stage
-                    ? "not rung on " + std::to_string(stage) + " bells"
-                    : std::string(res::ZelqMessage(notation.m_zelq.m_nError));
+        // A file with no method header is no method at any stage: said so, not "not rung".
+        std::string title;
+        if (!GetMethodName(file, title))
+            error = "not a method file";
+        else
+            error = notation.m_zelq.m_nError == Zelq::kStageRefused || notation.m_nStage != stage
+                        ? "not rung on " + std::to_string(stage) + " bells"
+                        : std::string(res::ZelqMessage(notation.m_zelq.m_nError));
         return std::nullopt;
     }
     std::vector<touch::Change> lead = touch::FromChangeList(notation.m_changes, stage, error);
@@ -92,22 +97,25 @@ touch::Importer MethodImporter() {
 }
 
 std::shared_ptr<const braid::TouchOnBraid>
-RingTouchFile(const std::string& path, const touch::Importer& importer, std::string& error) {
-    const std::optional<touch::Touch> touch = touch::ReadTouchFile(path, importer, error);
-    if (!touch)
-        return nullptr;
-    if (!touch->method) {
-        error = path + ": the touch imports no method";
-        return nullptr;
-    }
+RingTouchOnBraid(const touch::Touch& touch, const std::string& path, std::string& error,
+                 std::atomic<std::int64_t>* progress, const std::atomic<bool>* stop) {
     touch::TextError at;
-    std::optional<touch::RungTouch> rung = touch::RingTouch(*touch, at);
+    std::optional<touch::RungTouch> rung = touch::RingTouch(touch, at, progress, stop);
     if (!rung) {
         error = touch::Where(path, at);
         return nullptr;
     }
+    // A touch may ring its changes from place notation, with no method imported.
     return braid::MakeTouchOnBraid(std::make_shared<const touch::RungTouch>(std::move(*rung)),
-                                   *touch->method);
+                                   touch.method ? *touch.method : touch::MethodCalls{});
+}
+
+std::shared_ptr<const braid::TouchOnBraid>
+RingTouchFile(const std::string& path, const touch::Importer& importer, std::string& error) {
+    const std::optional<touch::Touch> touch = touch::ReadTouchFile(path, importer, error);
+    if (!touch)
+        return nullptr;
+    return RingTouchOnBraid(*touch, path, error);
 }
 
 bool TouchAsMethod(const std::string& path, std::string& text, int& stage, std::string& error) {

@@ -7,6 +7,8 @@
 #include "braid/TouchOnBraid.h"
 #include "touch/Touch.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,14 @@ touch::Importer MethodImporter();
 // loads a method; nothing with the reason in `error`.
 std::optional<touch::MethodCalls> ImportMethodFile(const std::string& file, int stage,
                                                    std::string& error);
+
+// `touch` (read from the file at `path`, its method imported) rung and proved once and kept
+// for the braid; null with one line in `error`. Safe off the window's thread: `progress` and
+// `stop` are RingTouch's.
+std::shared_ptr<const braid::TouchOnBraid>
+RingTouchOnBraid(const touch::Touch& touch, const std::string& path, std::string& error,
+                 std::atomic<std::int64_t>* progress = nullptr,
+                 const std::atomic<bool>* stop = nullptr);
 
 // The touch in the file at `path` with its method brought by `importer`, rung and proved once
 // and kept for the braid; null with one line in `error` ("t.touch:3:17: \")\" expected").

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -300,9 +301,27 @@ StandInStore& StandIn() {
     return standIn;
 }
 
+// The unreadable settings file `fileName` renamed to the first free "NAME.unreadable",
+// "NAME.unreadable-2", …; the new name, or "" when it could not be moved.
+QString BackUpUnreadable(const QString& fileName) {
+    for (int k = 1; k <= 100; ++k) {
+        const QString backup = fileName + QStringLiteral(".unreadable") +
+                               (k == 1 ? QString() : QStringLiteral("-%1").arg(k));
+        const QByteArray to = QFile::encodeName(backup);
+        struct stat status {};
+        if (::lstat(to.constData(), &status) == 0)
+            continue;
+        return ::rename(QFile::encodeName(fileName).constData(), to.constData()) == 0 ? backup
+                                                                                      : QString();
+    }
+    return {};
+}
+
 // True, with the problem noted, when the settings file can be neither read nor written: a
-// folder, FIFO or device in its place, a file in its folder's place, or text that could not be
-// read (a binary file, one cut short). Looks before anything opens it, so nothing blocks.
+// folder, FIFO or device in its place, or a file in its folder's place. Text that could not be
+// read (a binary file, garbage, one cut short) is moved aside to a backup, said so, and a new
+// file begins; only when it cannot be moved is the run left on its defaults in memory. Looks
+// before anything opens it, so nothing blocks.
 bool SettingsFileUnusable(const QString& fileName) {
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile()) {
@@ -328,19 +347,32 @@ bool SettingsFileUnusable(const QString& fileName) {
     std::map<QString, FileStamp>& unsafe = UnsafeFiles();
     const auto known = unsafe.find(fileName);
     bool unreadable = known != unsafe.end() && known->second == stamp;
+    bool garbled = false; // text or bytes no setting can be read from, as against no access
     if (!unreadable) {
-        const QSettings settings(fileName, QSettings::NativeFormat);
+        QSettings settings(fileName, QSettings::NativeFormat);
+        (void)settings.allKeys(); // parsed at its first use: before, its status says nothing
         unreadable = settings.status() != QSettings::NoError;
+        garbled = settings.status() == QSettings::FormatError;
         if (unreadable)
             unsafe[fileName] = stamp;
     }
-    if (unreadable || HoldsBinaryBytes(fileName, stamp)) {
-        NoteProblem(QStringLiteral("The settings file %1 could not be read; Vantrel runs on its "
-                                   "defaults.")
-                        .arg(fileName));
-        return true;
+    if (!unreadable && HoldsBinaryBytes(fileName, stamp))
+        unreadable = garbled = true;
+    if (!unreadable)
+        return false;
+    // Garbled, it is kept beside as it was and the settings start again from the defaults:
+    // what the user is told is what happened.
+    if (const QString backup = garbled ? BackUpUnreadable(fileName) : QString();
+        !backup.isEmpty()) {
+        NoteProblem(QStringLiteral("The settings file %1 could not be read: it is kept as %2, "
+                                   "and Vantrel starts again from its defaults.")
+                        .arg(fileName, backup));
+        return false;
     }
-    return false;
+    NoteProblem(QStringLiteral("The settings file %1 could not be read; Vantrel runs on its "
+                               "defaults.")
+                    .arg(fileName));
+    return true;
 }
 
 class SettingsKey;

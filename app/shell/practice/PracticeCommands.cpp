@@ -1,6 +1,7 @@
 #include "shell/practice/PracticeCommands.h"
 
 #include "braid/headless/HeadlessOptions.h"
+#include "braid/headless/ExportTarget.h"
 #include "braid/headless/TouchImport.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryMethod.h"
@@ -131,6 +132,11 @@ CPracticeWindow* StartPractice(QWidget* parent, const PracticeRequest& request, 
     QString title;
     std::string error;
     std::optional<practice::Setup> setup = MakeSetup(request, title, error);
+    if (setup && !request.report.empty()) // refused now, not after the ringer's blows
+        if (const std::string why = headless::WhyNotReportTo(request.report); !why.empty()) {
+            error = "the report cannot be written to " + request.report + ": " + why;
+            setup.reset();
+        }
     if (!setup) {
         QMessageBox::warning(
             parent, QStringLiteral("Vantrel"),

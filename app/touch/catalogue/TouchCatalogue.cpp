@@ -58,10 +58,8 @@ bool IsTouchFile(const std::string& path) {
 
 std::string ReadTouchEntry(const std::string& path, TouchEntry& entry) {
     std::string text;
-    if (!ReadFileStart(path, kMaxTouchBytes + 1, text))
-        return "cannot be read as a touch file";
-    if (text.size() > kMaxTouchBytes)
-        return "is longer than a touch file may be";
+    if (std::string why = ReadTouchBytes(path, text); !why.empty())
+        return why; // as the command line words it
     TextError error;
     const std::optional<TouchText> read = ReadTouchText(text, error);
     if (!read)
