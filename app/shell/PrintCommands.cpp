@@ -103,7 +103,7 @@ std::optional<diagrams::DiagramSource> CPrintCommands::Source(std::string& error
     // What the window rings: the touch with its calls, or the method's plain course.
     const braid::TouchOnBraid* touch = braid.Touch();
     std::optional<diagrams::DiagramSource> source =
-        touch != nullptr ? diagrams::TouchSource(*touch->rung, &calls)
+        touch != nullptr ? diagrams::TouchSource(*touch->rung, &calls, error)
                          : diagrams::PlainCourseSource(calls, error);
     if (!source)
         return std::nullopt;
