@@ -135,8 +135,16 @@ void CBraid::StartFromRounds(CRegistry* config) {
 
 void CBraid::FitToWidth() {
     if (m_bFitZoom)
-        m_nZoom = FitBandWidth(m_nWidth, m_nBells);
-    m_nLeft = CentredLeft(m_nWidth, m_nBells, m_nZoom);
+        m_nZoom = FitBandWidth(m_nWidth - TagMargin(), m_nBells);
+    m_nLeft = BandsLeft();
+}
+
+int CBraid::BandsLeft() const {
+    const int centred = CentredLeft(m_nWidth, m_nBells, m_nZoom);
+    const int tags = TagMargin();
+    if (tags == 0)
+        return centred;
+    return std::clamp(m_nWidth - ColumnsFor(m_nBells) * m_nZoom - tags, 0, centred);
 }
 
 void CBraid::ColourBells(CRegistry& config) {

@@ -126,7 +126,7 @@ public:
     void SetDrawingSize(int zoom, int width, int height) {
         m_nZoom = zoom;
         m_nWidth = width;
-        m_nLeft = CentredLeft(width, m_nBells, zoom);
+        m_nLeft = BandsLeft();
         SetHeight(height);
     }
 
@@ -184,6 +184,12 @@ public:
     static constexpr std::uint32_t kCallColour = 0x000000C0;   // a call's tag, rule and outlines
     static constexpr std::uint32_t kRepeatColour = 0x00FF00FF; // the mark beside a repeated row
     static constexpr int kTagScale = 2;                        // screen pixels a font pixel
+    static constexpr int kTagGap = 6; // pixels between the bands and the tags
+
+    // Pixels across a call's outlines and rule and a repeated row's outline, on bands `zoom`
+    // pixels wide: about a tenth of the band, at least 2, and never so wide that the two sides
+    // of an outline fill a narrow band (a third of it at most, and at least 1).
+    static int MarkWidth(int zoom);
 
     // From the next rebuild on, the braid rings the touch's kept rows on the touch's stage
     // instead of the method's leads, and starts it again from rounds after the rounds beep at
@@ -197,6 +203,14 @@ public:
     bool TakeTouchTooWide() { return std::exchange(m_bTouchTooWide, false); }
     // As RebuildFromText for the touch set: no method is loaded, the stage is the touch's.
     bool RebuildForTouch();
+    // Pixels kept right of the bands for the touch's tags, at every zoom: Fit fits the bands
+    // beside them, and a braid too narrow for both is centred no further right than leaves
+    // them room. 0 without a touch.
+    int TagMargin() const;
+    // The most bells a touch can ring on this surface at this zoom beside a margin for tags
+    // of one letter: at Fit, as many as have a pixel a band. A touch with wider tags may still
+    // be too wide (TakeTouchTooWide).
+    int MostTouchBells() const;
 
 private:
     // The walk's own tests set the walker's cursor and list directly (tests/braid).
@@ -251,7 +265,8 @@ private:
                                              // null (a model only walked) reads nothing
     void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
-    void FitToWidth(); // after a load: the band width at Fit, the margin that centres the bands
+    void FitToWidth();     // after a load: the band width at Fit, the margin that centres the bands
+    int BandsLeft() const; // that margin, leaving room right of the bands for a touch's tags
     bool NumbersShown() const;  // numbers on, bands wide enough and glyphs to draw them with
     void FindRowGlyphs() const; // m_rowGlyphs for the row at m_nBottom
     // Pixel row `pass` of each band's number, over the bands at m_nBottom; true if any ink.
@@ -279,7 +294,9 @@ private:
     void StartTouch();                                  // back to its rounds; counters at 0
     bool WalkTouch();                                   // its next row into the table
     void DrawTouchRow(CDrawingSurface& surface) const;  // that row, with the calls' marks
-    void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // tags and repeat marks
+    void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // the tags
+    void DrawCallOutlines(CDrawingSurface& surface, const touch::CallMark& call, int pass) const;
+    void DrawRepeatOutline(CDrawingSurface& surface, int pass) const; // across a repeated row
     void DrawRuleIn(CDrawingSurface& surface, std::uint32_t colour) const;
 
     CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts
