@@ -129,8 +129,9 @@ public:
     void SelectTouch(int index);
     // Catalogues the touch file at `path` and, given alone, selects it with its method.
     std::string OpenTouchFile(const std::string& path, bool select);
-    QComboBox& TouchList() { return *m_bars.m_pTouchList; }
+    CMethodList& TouchList() { return *m_bars.m_pTouchList; }
     const QString& NextCallText() const; // the Next field as last written
+    const QString& VerdictText() const;  // the verdict beside the Row field, as last written
     touch::CTouchCatalogue& Touches() { return m_touches; }
     qint64 TouchRingNs() const { return m_nTouchRingNs; } // the last touch's ringing, ns
 
@@ -199,6 +200,9 @@ private:
     void ToggleView(QWidget& window);     // a View command: ToggleWindow unless in full screen
     void OnKeyDown(int key);              // the loop's key table
     void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
+    void OnTouchListSelEndOk(int index);  // the same of the Touch list
+    void TakeKeysBack(CMethodList& list); // after a choice in the dropped list
+    void OnErrorPaneClosed();             // a status that points to the pane goes with it
     bool CheckTouchFits();                // a rebuild dropped the touch: said in the error pane
     int FindMethodItem(const std::string& name) const;    // a touch's import in the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width

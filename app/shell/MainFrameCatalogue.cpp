@@ -124,3 +124,10 @@ void CMainFrame::OpenCommandLineFiles(const std::vector<std::string>& paths) {
         OpenMethodFiles(paths);
     }
 }
+
+// "1 of 2 files were opened; 1 could not be (see the error pane)" speaks of the pane: closed,
+// the pane takes it away. Whatever else the status says stays.
+void CMainFrame::OnErrorPaneClosed() {
+    if (statusBar()->currentMessage().contains(QStringLiteral("the error pane")))
+        statusBar()->clearMessage();
+}

@@ -41,7 +41,7 @@ void CMainFrame::FillTouchList() {
     const QSignalBlocker quiet(list);
     const CBraid& braid = m_wndView->m_braid;
     const int method = braid.MethodIndex();
-    const int most = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+    const int most = braid.MostTouchBells();
     list.clear();
     list.addItem(QStringLiteral("Plain Course"));
     int current = 0;
@@ -58,12 +58,18 @@ void CMainFrame::FillTouchList() {
     list.setCurrentIndex(current);
 }
 
+void CMainFrame::OnTouchListSelEndOk(int index) {
+    SelectTouch(index);
+    TakeKeysBack(*m_bars.m_pTouchList);
+}
+
 void CMainFrame::SelectTouch(int index) {
     CBraid& braid = m_wndView->m_braid;
     const QVariant chosen = m_bars.m_pTouchList->itemData(index);
     if (!chosen.isValid()) {
         m_strTouchPath.clear();
         if (braid.Touch() != nullptr) {
+            statusBar()->clearMessage(); // it spoke of the touch
             braid.SetTouch(nullptr);
             braid.Rebuild(braid.Width(), braid.Height());
         }
@@ -78,6 +84,7 @@ void CMainFrame::SelectTouch(int index) {
     if (braid.Touch() != nullptr && entry.path == m_strTouchPath)
         return;
     m_pErrorPane->hide();
+    statusBar()->clearMessage(); // it spoke of what rang until now
     // The window's own methods first, loaded as the window loads them; then those that come
     // with Vantrel and the imported library, as the headless modes find them.
     const touch::Importer importer = [this](const std::string& name, int stage,
@@ -118,8 +125,10 @@ bool CMainFrame::CheckTouchFits() {
     CBraid& braid = m_wndView->m_braid;
     if (!braid.TakeTouchTooWide())
         return true;
-    // Said as a method too wide for the window is said, in the error pane.
-    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+    // Said as a method too wide for the window is said, in the error pane; the plain course
+    // rings instead, and the status said of the touch goes with it.
+    statusBar()->clearMessage();
+    const int fits = braid.MostTouchBells();
     int stage = 0;
     for (const touch::TouchEntry& entry : m_touches.Entries())
         if (entry.path == m_strTouchPath)
@@ -156,8 +165,7 @@ std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     if (listed < 0) {
         const CBraid& braid = m_wndView->m_braid;
         return "it is rung on " + std::to_string(entry.stage) +
-               " bells, and the window shows at most " +
-               std::to_string(braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0) +
+               " bells, and the window shows at most " + std::to_string(braid.MostTouchBells()) +
                ": make the window wider or the zoom smaller";
     }
     m_bars.m_pTouchList->setCurrentIndex(listed);
@@ -179,6 +187,7 @@ void CMainFrame::WriteStatus() {
     const std::int64_t row = shown.touchRow;
     m_bars.WriteTouchStatus(stage, Text(touchstatus::LeadText(touch->LeadOf(row), touch->Leads())),
                             Text(touchstatus::RowText(row, touch->Changes())),
+                            Text(touchstatus::VerdictText(touch->rung->proof)),
                             Text(touchstatus::NextText(*touch->rung, row)));
     if (row == touch->Changes() && row != m_nVerdictRow)
         statusBar()->showMessage(Text(touchstatus::VerdictText(touch->rung->proof)));
