@@ -84,7 +84,7 @@ choose_touch() { # choose_touch keys|mouse
         done
     done
 }
-TOUCH_LIST_X=${TOUCH_LIST_X:-330}
+TOUCH_LIST_X=365 # the middle of the list, from the bar's left edge
 choose_touch keys
 choose_touch mouse
 echo "the keys come back after a Touch list choice on ${screen_width} x ${screen_height}"
