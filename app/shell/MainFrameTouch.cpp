@@ -187,7 +187,7 @@ void CMainFrame::WriteStatus() {
     const std::int64_t row = shown.touchRow;
     m_bars.WriteTouchStatus(stage, Text(touchstatus::LeadText(touch->LeadOf(row), touch->Leads())),
                             Text(touchstatus::RowText(row, touch->Changes())),
-                            Text(touchstatus::VerdictText(touch->rung->proof)),
+                            Text(touchstatus::ShortVerdictText(touch->rung->proof)),
                             Text(touchstatus::NextText(*touch->rung, row)));
     if (row == touch->Changes() && row != m_nVerdictRow)
         statusBar()->showMessage(Text(touchstatus::VerdictText(touch->rung->proof)));

@@ -132,7 +132,8 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 115);
     m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
     m_pVerdictField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_VERDICT_FIELD);
-    FitLabel(*m_pVerdictField, {QStringLiteral("false: row 120 repeats row 0")});
+    // Narrow enough that the Info and Options bars still share a line of a 1,000-pixel window.
+    FitLabel(*m_pVerdictField, {QStringLiteral("5040 true"), QStringLiteral("not round")});
     m_pNextField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_NEXT_CALL_FIELD, 90);
     m_pPlaceBellField =
         AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);

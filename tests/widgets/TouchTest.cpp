@@ -182,7 +182,7 @@ void TouchTest::falseTouchStillRingsAndSaysWhereItRepeats() {
     QVERIFY(Braid().Touch() != nullptr);
     QCOMPARE(m_frame->statusBar()->currentMessage(), QStringLiteral("false: row 60 repeats row 0"));
     RingTo(84);
-    QCOMPARE(m_frame->VerdictText(), QStringLiteral("false: row 60 repeats row 0"));
+    QCOMPARE(m_frame->VerdictText(), QStringLiteral("false"));
 }
 
 // At Fit the bands leave a margin for the tags: a call's tag is written there above a rule as
