@@ -28,6 +28,7 @@ class CMyToolBar;
 class CStatusField;
 class QComboBox;
 class QMenu;
+class QStatusBar;
 class CFollowSet;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
@@ -203,6 +204,8 @@ private:
     void OnTouchListSelEndOk(int index);  // the same of the Touch list
     void TakeKeysBack(CMethodList& list); // after a choice in the dropped list
     void OnErrorPaneClosed();             // a status that points to the pane goes with it
+    void ClearStatus();                   // the status bar's message, if it has a bar yet
+    QStatusBar* ShownStatusBar() const;   // the status bar, or none before its first message
     bool CheckTouchFits();                // a rebuild dropped the touch: said in the error pane
     int FindMethodItem(const std::string& name) const;    // a touch's import in the method list
     void OnViewWidthRebuilt(int cx, int cy, bool loaded); // the view rebuilt for a new width

@@ -32,7 +32,7 @@ void CMainFrame::SelectMethod(int index) {
     if (index == braid.MethodIndex())
         return;
     m_pErrorPane->hide();
-    statusBar()->clearMessage(); // what it said was of the method rung until now
+    ClearStatus(); // what it said was of the method rung until now
     const std::string name =
         index == 0 ? std::string("None") : m_bars.m_pMethodList->itemText(index).toStdString();
     braid.SetMethodIndex(index);

@@ -69,7 +69,7 @@ void CMainFrame::SelectTouch(int index) {
     if (!chosen.isValid()) {
         m_strTouchPath.clear();
         if (braid.Touch() != nullptr) {
-            statusBar()->clearMessage(); // it spoke of the touch
+            ClearStatus(); // it spoke of the touch
             braid.SetTouch(nullptr);
             braid.Rebuild(braid.Width(), braid.Height());
         }
@@ -84,7 +84,7 @@ void CMainFrame::SelectTouch(int index) {
     if (braid.Touch() != nullptr && entry.path == m_strTouchPath)
         return;
     m_pErrorPane->hide();
-    statusBar()->clearMessage(); // it spoke of what rang until now
+    ClearStatus(); // it spoke of what rang until now
     // The window's own methods first, loaded as the window loads them; then those that come
     // with Vantrel and the imported library, as the headless modes find them.
     const touch::Importer importer = [this](const std::string& name, int stage,
@@ -127,7 +127,7 @@ bool CMainFrame::CheckTouchFits() {
         return true;
     // Said as a method too wide for the window is said, in the error pane; the plain course
     // rings instead, and the status said of the touch goes with it.
-    statusBar()->clearMessage();
+    ClearStatus();
     const int fits = braid.MostTouchBells();
     int stage = 0;
     for (const touch::TouchEntry& entry : m_touches.Entries())
