@@ -134,8 +134,13 @@ void CBraid::StartFromRounds(CRegistry* config) {
 }
 
 void CBraid::FitToWidth() {
-    if (m_bFitZoom)
+    if (m_bFitZoom) {
+        // The tags grow with the band, and the band takes the room they leave: the band beside
+        // tags of the least size gives their size, and the band beside those is the one drawn,
+        // which is no wider, so its tags are no larger than the room kept.
+        m_nZoom = FitBandWidth(m_nWidth - TagMarginAt(kTagScale), m_nBells);
         m_nZoom = FitBandWidth(m_nWidth - TagMargin(), m_nBells);
+    }
     m_nLeft = BandsLeft();
 }
 

@@ -183,13 +183,17 @@ public:
     // --- Ringing a kept touch (BraidTouch.cpp) ---
     static constexpr std::uint32_t kCallColour = 0x000000C0;   // a call's tag, rule and outlines
     static constexpr std::uint32_t kRepeatColour = 0x00FF00FF; // the mark beside a repeated row
-    static constexpr int kTagScale = 2;                        // screen pixels a font pixel
-    static constexpr int kTagGap = 6; // pixels between the bands and the tags
+    static constexpr int kTagScale = 2; // screen pixels a font pixel, at the least
+    static constexpr int kTagGap = 6;   // pixels between the bands and the tags
 
     // Pixels across a call's outlines and rule and a repeated row's outline, on bands `zoom`
     // pixels wide: about a tenth of the band, at least 2, and never so wide that the two sides
     // of an outline fill a narrow band (a third of it at most, and at least 1).
     static int MarkWidth(int zoom);
+    // Screen pixels a font pixel of the tags beside bands `zoom` pixels wide: kTagScale, and
+    // more on wide bands (a pixel for every 20 of the band, 4 at most), so that a tag is seen
+    // beside them.
+    static int TagScale(int zoom);
 
     // From the next rebuild on, the braid rings the touch's kept rows on the touch's stage
     // instead of the method's leads, and starts it again from rounds after the rounds beep at
@@ -267,8 +271,9 @@ private:
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
     void FitToWidth();     // after a load: the band width at Fit, the margin that centres the bands
     int BandsLeft() const; // that margin, leaving room right of the bands for a touch's tags
-    bool NumbersShown() const;  // numbers on, bands wide enough and glyphs to draw them with
-    void FindRowGlyphs() const; // m_rowGlyphs for the row at m_nBottom
+    int TagMarginAt(int scale) const; // TagMargin for tags `scale` pixels a font pixel
+    bool NumbersShown() const;        // numbers on, bands wide enough and glyphs to draw them with
+    void FindRowGlyphs() const;       // m_rowGlyphs for the row at m_nBottom
     // Pixel row `pass` of each band's number, over the bands at m_nBottom; true if any ink.
     bool DrawNumbersRow(CDrawingSurface& surface, int pass) const;
     // Positions the walker may use: never past the table. This and EntryAt are read on every

@@ -23,10 +23,18 @@ int CBraid::MarkWidth(int zoom) {
     return std::max(std::min(std::max(2, (zoom + 5) / 10), zoom / 3), 1);
 }
 
+int CBraid::TagScale(int zoom) {
+    return std::clamp(zoom / 20, kTagScale, 4);
+}
+
 int CBraid::TagMargin() const {
+    return TagMarginAt(TagScale(m_nZoom));
+}
+
+int CBraid::TagMarginAt(int scale) const {
     if (!m_touch)
         return 0;
-    return kTagGap + m_touch->tagWidth * kTagScale + kTagGap;
+    return kTagGap + m_touch->tagWidth * scale + kTagGap;
 }
 
 int CBraid::MostTouchBells() const {
@@ -160,14 +168,15 @@ void CBraid::DrawRepeatOutline(CDrawingSurface& surface, int pass) const {
 void CBraid::DrawTouchMargin(CDrawingSurface& surface, int pass) const {
     const touch::RungTouch& rung = *m_touch->rung;
     const int left = m_nLeft + ColumnsFor(Stage()) * m_nZoom + kTagGap; // right of the bands
-    const int height = braid::kTagGlyphHeight * kTagScale;
+    const int scale = TagScale(m_nZoom);
+    const int height = braid::kTagGlyphHeight * scale;
     const std::int64_t pixel = (m_nTouchRow - 1) * m_nZoom + pass;
     if (const auto& repeat = rung.proof.repeat) {
         for (const std::int64_t row : {repeat->row, repeat->first}) {
             const std::int64_t top = (row - 1) * m_nZoom + (m_nZoom - height) / 2;
             if (row > 0 && pixel >= top && pixel < top + height)
                 braid::DrawTagRow(surface, m_touch->RepeatTag(row), static_cast<int>(pixel - top),
-                                  kTagScale, left, m_nWidth, m_nBottom, kRepeatColour);
+                                  scale, left, m_nWidth, m_nBottom, kRepeatColour);
         }
     }
 
@@ -181,7 +190,7 @@ void CBraid::DrawTouchMargin(CDrawingSurface& surface, int pass) const {
         if (top > pixel)
             break;
         if (pixel < rule)
-            braid::DrawTagRow(surface, call->Tag(), static_cast<int>(pixel - top), kTagScale, left,
+            braid::DrawTagRow(surface, call->Tag(), static_cast<int>(pixel - top), scale, left,
                               m_nWidth, m_nBottom, kCallColour);
     }
 }

@@ -126,12 +126,16 @@ TEST_F(BraidTouch, OutlinesAndTagsBothRowsOfARepeat) {
     EXPECT_TRUE(outlined(1));
 }
 
-// On bands 12 pixels wide the marks are 2 pixels thick; on bands of a hundred, ten.
+// On bands 12 pixels wide the marks are 2 pixels thick; on bands of a hundred, ten. The tags
+// are written 2 pixels a font pixel, and up to 4 on wide bands.
 TEST(BraidMarks, AreATenthOfTheBandAndAtLeastTwoPixelsWhereTheBandHasRoom) {
     const std::pair<int, int> cases[] = {{1, 1},  {3, 1},  {4, 1},  {6, 2},    {12, 2},
                                          {20, 2}, {25, 3}, {50, 5}, {100, 10}, {120, 12}};
     for (const auto& [zoom, width] : cases)
         EXPECT_EQ(CBraid::MarkWidth(zoom), width) << "zoom " << zoom;
+    const std::pair<int, int> scales[] = {{1, 2}, {12, 2}, {59, 2}, {60, 3}, {80, 4}, {120, 4}};
+    for (const auto& [zoom, scale] : scales)
+        EXPECT_EQ(CBraid::TagScale(zoom), scale) << "zoom " << zoom;
 }
 
 // At Fit the bands fill the view less a margin for the tags; the rule and the outlines grow with
@@ -147,7 +151,8 @@ TEST_F(BraidTouch, AtFitTheBandsLeaveTheTagsTheirMargin) {
     ASSERT_TRUE(m_braid.SetMethod("None", 600, 400));
     ASSERT_TRUE(m_braid.FitZoom());
     const int zoom = m_braid.Zoom(), mark = CBraid::MarkWidth(zoom);
-    EXPECT_EQ(m_braid.TagMargin(), 2 * CBraid::kTagGap + braid::TagWidth("s", CBraid::kTagScale));
+    EXPECT_EQ(CBraid::TagScale(zoom), 4); // the tags grow with the band
+    EXPECT_EQ(m_braid.TagMargin(), 2 * CBraid::kTagGap + braid::TagWidth("s", 4));
     EXPECT_EQ(zoom, (600 - m_braid.TagMargin()) / 6);
     EXPECT_LE(m_braid.Left() + 6 * zoom + m_braid.TagMargin(), 600);
     EXPECT_GE(mark, zoom / 10);

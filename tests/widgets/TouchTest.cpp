@@ -200,7 +200,9 @@ void TouchTest::atFitTheTagsKeepTheirMarginAndTheBellsTheirNumbers() {
     QVERIFY(braid.FitZoom());
     QVERIFY(braid.Zoom() >= kLeastNumberedBand);
     const int bandsEnd = braid.Left() + 6 * braid.Zoom();
-    QVERIFY(braid.TagMargin() >= CBraid::kTagGap + braid::TagWidth("s", CBraid::kTagScale));
+    const int scale = CBraid::TagScale(braid.Zoom());
+    QVERIFY(scale > CBraid::kTagScale); // the tags grow with the bands
+    QVERIFY(braid.TagMargin() >= CBraid::kTagGap + braid::TagWidth("s", scale));
     QVERIFY2(bandsEnd + braid.TagMargin() <= braid.Width(),
              qPrintable(QString("bands end at %1, the margin is %2, the view %3 wide")
                             .arg(bandsEnd)
@@ -219,12 +221,11 @@ void TouchTest::atFitTheTagsKeepTheirMarginAndTheBellsTheirNumbers() {
         QCOMPARE(rule, pass < mark);
     }
     int tagInk = 0;
-    for (int y = lastPass - mark - braid::kTagGlyphHeight * CBraid::kTagScale; y <= lastPass - mark;
-         ++y)
+    for (int y = lastPass - mark - braid::kTagGlyphHeight * scale; y <= lastPass - mark; ++y)
         for (int x = bandsEnd; x < braid.Width(); ++x)
             tagInk += surface.Pixel(x, y) == CBraid::kCallColour;
-    QVERIFY(tagInk >= 5 * CBraid::kTagScale * CBraid::kTagScale); // the bob's dash
-    QVERIFY(braid.Glyphs().Made() > 0); // the bells' numbers, drawn while the touch rings
+    QVERIFY(tagInk >= 5 * scale * scale); // the bob's dash
+    QVERIFY(braid.Glyphs().Made() > 0);   // the bells' numbers, drawn while the touch rings
 }
 
 // As after a choice in the Method list: the keys go back to the main window and the braid, so
