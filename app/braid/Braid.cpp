@@ -154,9 +154,22 @@ void CBraid::StartFromRounds(CRegistry* config) {
 }
 
 void CBraid::FitToWidth() {
-    if (m_bFitZoom)
-        m_nZoom = FitBandWidth(m_nWidth, m_nBells);
-    m_nLeft = CentredLeft(m_nWidth, m_nBells, m_nZoom);
+    if (m_bFitZoom) {
+        // The tags grow with the band, and the band takes the room they leave: the band beside
+        // tags of the least size gives their size, and the band beside those is the one drawn,
+        // which is no wider, so its tags are no larger than the room kept.
+        m_nZoom = FitBandWidth(m_nWidth - TagMarginAt(kTagScale), m_nBells);
+        m_nZoom = FitBandWidth(m_nWidth - TagMargin(), m_nBells);
+    }
+    m_nLeft = BandsLeft();
+}
+
+int CBraid::BandsLeft() const {
+    const int centred = CentredLeft(m_nWidth, m_nBells, m_nZoom);
+    const int tags = TagMargin();
+    if (tags == 0)
+        return centred;
+    return std::clamp(m_nWidth - ColumnsFor(m_nBells) * m_nZoom - tags, 0, centred);
 }
 
 void CBraid::ColourBells(CRegistry& config) {

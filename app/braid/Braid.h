@@ -131,7 +131,7 @@ public:
     void SetDrawingSize(int zoom, int width, int height) {
         m_nZoom = zoom;
         m_nWidth = width;
-        m_nLeft = CentredLeft(width, m_nBells, zoom);
+        m_nLeft = BandsLeft();
         SetHeight(height);
     }
 
@@ -188,7 +188,17 @@ public:
     // --- Ringing a kept touch (BraidTouch.cpp) ---
     static constexpr std::uint32_t kCallColour = 0x000000C0;   // a call's tag, rule and outlines
     static constexpr std::uint32_t kRepeatColour = 0x00FF00FF; // the mark beside a repeated row
-    static constexpr int kTagScale = 2;                        // screen pixels a font pixel
+    static constexpr int kTagScale = 2; // screen pixels a font pixel, at the least
+    static constexpr int kTagGap = 6;   // pixels between the bands and the tags
+
+    // Pixels across a call's outlines and rule and a repeated row's outline, on bands `zoom`
+    // pixels wide: about a tenth of the band, at least 2, and never so wide that the two sides
+    // of an outline fill a narrow band (a third of it at most, and at least 1).
+    static int MarkWidth(int zoom);
+    // Screen pixels a font pixel of the tags beside bands `zoom` pixels wide: kTagScale, and
+    // more on wide bands (a pixel for every 20 of the band, 4 at most), so that a tag is seen
+    // beside them.
+    static int TagScale(int zoom);
 
     // From the next rebuild on, the braid rings the touch's kept rows on the touch's stage
     // instead of the method's leads, and starts it again from rounds after the rounds beep at
@@ -202,6 +212,14 @@ public:
     bool TakeTouchTooWide() { return std::exchange(m_bTouchTooWide, false); }
     // As RebuildFromText for the touch set: no method is loaded, the stage is the touch's.
     bool RebuildForTouch();
+    // Pixels kept right of the bands for the touch's tags, at every zoom: Fit fits the bands
+    // beside them, and a braid too narrow for both is centred no further right than leaves
+    // them room. 0 without a touch.
+    int TagMargin() const;
+    // The most bells a touch can ring on this surface at this zoom beside a margin for tags
+    // of one letter: at Fit, as many as have a pixel a band. A touch with wider tags may still
+    // be too wide (TakeTouchTooWide).
+    int MostTouchBells() const;
 
 private:
     // The walk's own tests set the walker's cursor and list directly (tests/braid).
@@ -256,9 +274,11 @@ private:
                                              // null (a model only walked) reads nothing
     void StartFromSettings();                // StartFromRounds with a fresh Config store
     void ColourBells(CRegistry& config);     // spectrum (fresh store), treble and tenor
-    void FitToWidth(); // after a load: the band width at Fit, the margin that centres the bands
-    bool NumbersShown() const;  // numbers on, bands wide enough and glyphs to draw them with
-    void FindRowGlyphs() const; // m_rowGlyphs for the row at m_nBottom
+    void FitToWidth();     // after a load: the band width at Fit, the margin that centres the bands
+    int BandsLeft() const; // that margin, leaving room right of the bands for a touch's tags
+    int TagMarginAt(int scale) const; // TagMargin for tags `scale` pixels a font pixel
+    bool NumbersShown() const;        // numbers on, bands wide enough and glyphs to draw them with
+    void FindRowGlyphs() const;       // m_rowGlyphs for the row at m_nBottom
     // Pixel row `pass` of each band's number, over the bands at m_nBottom; true if any ink.
     bool DrawNumbersRow(CDrawingSurface& surface, int pass) const;
     // Positions the walker may use: never past the table. This and EntryAt are read on every
@@ -283,10 +303,12 @@ private:
     bool TouchFits(int width) const;                    // its stage fits `width` at the zoom
     bool RingOnLowestStage(int width); // after a load failed below the method's lowest stage
     int m_nStageRefused = 0;           // StageRefused
-    void StartTouch();                 // back to its rounds; counters at 0
-    bool WalkTouch();                  // its next row into the table
-    void DrawTouchRow(CDrawingSurface& surface) const; // that row, with the calls' marks
-    void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // tags and repeat marks
+    void StartTouch();                                  // back to its rounds; counters at 0
+    bool WalkTouch();                                   // its next row into the table
+    void DrawTouchRow(CDrawingSurface& surface) const;  // that row, with the calls' marks
+    void DrawTouchMargin(CDrawingSurface& surface, int pass) const; // the tags
+    void DrawCallOutlines(CDrawingSurface& surface, const touch::CallMark& call, int pass) const;
+    void DrawRepeatOutline(CDrawingSurface& surface, int pass) const; // across a repeated row
     void DrawRuleIn(CDrawingSurface& surface, std::uint32_t colour) const;
 
     CLeadPlan m_plan; // the lead's changes as permutations, made as a second lead of a list starts

@@ -1,8 +1,21 @@
 #include "braid/TouchOnBraid.h"
 
+#include "braid/TagFont.h"
+
 #include <algorithm>
 
 namespace braid {
+
+std::string TouchOnBraid::RepeatTag(std::int64_t row) const {
+    const std::optional<touch::Repeat>& repeat = rung->proof.repeat;
+    if (!repeat)
+        return {};
+    if (row == repeat->row)
+        return "= row " + std::to_string(repeat->first);
+    if (row == repeat->first && row > 0)
+        return "= row " + std::to_string(repeat->row);
+    return {};
+}
 
 std::shared_ptr<const TouchOnBraid> MakeTouchOnBraid(std::shared_ptr<const touch::RungTouch> rung,
                                                      const touch::MethodCalls& method) {
@@ -26,6 +39,12 @@ std::shared_ptr<const TouchOnBraid> MakeTouchOnBraid(std::shared_ptr<const touch
         made->moved.push_back(moved);
     }
     made->rung = std::move(rung);
+    for (const touch::CallMark& call : made->rung->calls)
+        made->tagWidth = std::max(made->tagWidth, TagWidth(call.Tag(), 1));
+    if (const auto& repeat = made->rung->proof.repeat) {
+        made->tagWidth = std::max(made->tagWidth, TagWidth(made->RepeatTag(repeat->row), 1));
+        made->tagWidth = std::max(made->tagWidth, TagWidth(made->RepeatTag(repeat->first), 1));
+    }
     return made;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace braid {
@@ -18,6 +19,7 @@ struct TouchOnBraid {
     std::shared_ptr<const touch::RungTouch> rung;
     int leadLength = 0;               // changes a lead, at least 1
     std::vector<std::uint64_t> moved; // by call: bit b set when the call moves bell b
+    int tagWidth = 0; // font pixels across the widest tag beside it: a call's or a repeat's
 
     std::int64_t Changes() const { return rung ? rung->Changes() : 0; }
     std::int64_t Leads() const { return (Changes() + leadLength - 1) / leadLength; }
@@ -29,6 +31,10 @@ struct TouchOnBraid {
         const auto k = static_cast<std::size_t>(call.index - 1);
         return k < moved.size() && bell >= 0 && bell < 64 && ((moved[k] >> bell) & 1u) != 0;
     }
+    // The tag beside a row of a false touch that comes twice: "= row 0" beside the repeated
+    // row, "= row 60" beside the row it repeats (rounds at the start is never drawn); "" for
+    // every other row.
+    std::string RepeatTag(std::int64_t row) const;
 };
 
 // The braid's view of `rung`, whose method's plain lead is `method.lead`: a bell is moved by a

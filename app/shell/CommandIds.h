@@ -21,6 +21,7 @@ inline constexpr int ID_SHOW_TENOR = 32797;      // Options: "Show Tenor" check 
 inline constexpr int ID_TOUCH_CAPTION = 32845;   // Controls: "Touch:"
 inline constexpr int ID_TOUCH_LIST = 32846;      // Controls: "Plain Course", then the touches
 inline constexpr int ID_NEXT_CALL_FIELD = 32847; // Info: "Next: – W", or empty
+inline constexpr int ID_VERDICT_FIELD = 32848;   // Info: "720 true" while a touch rings
 
 // Following bells.
 inline constexpr int ID_PLACE_BELL_FIELD = 32841; // Info: "Bell 5: 3rds place bell"

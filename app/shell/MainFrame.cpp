@@ -69,7 +69,8 @@ bool CMainFrame::LoadFrame() {
     connect(m_wndView, &CChildView::WidthRebuilt, this, &CMainFrame::OnViewWidthRebuilt);
     m_bars.Build(*this, m_config);
     connect(m_bars.m_pMethodList, &QComboBox::activated, this, &CMainFrame::OnMethodListSelEndOk);
-    connect(m_bars.m_pTouchList, &QComboBox::activated, this, &CMainFrame::SelectTouch);
+    connect(m_bars.m_pTouchList, &QComboBox::activated, this, &CMainFrame::OnTouchListSelEndOk);
+    connect(m_pErrorPane, &QDialog::rejected, this, &CMainFrame::OnErrorPaneClosed);
     setupMenus();
     setupSound();
     FillMethodList();
@@ -108,6 +109,10 @@ const QString& CMainFrame::RowText() const {
 
 const QString& CMainFrame::NextCallText() const {
     return m_bars.m_pNextField->Text();
+}
+
+const QString& CMainFrame::VerdictText() const {
+    return m_bars.m_pVerdictField->Text();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

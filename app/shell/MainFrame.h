@@ -29,6 +29,7 @@ class CMyToolBar;
 class CStatusField;
 class QComboBox;
 class QMenu;
+class QStatusBar;
 class CFollowSet;
 
 // The main window: the braid view as its client area, three toolbars docked at its top (or
@@ -134,8 +135,9 @@ public:
     void ShowTouchByPath(const std::string& path); // from the Touch list, when it lists it
     // Catalogues the touch file at `path` and, given alone, selects it with its method.
     std::string OpenTouchFile(const std::string& path, bool select);
-    QComboBox& TouchList() { return *m_bars.m_pTouchList; }
+    CMethodList& TouchList() { return *m_bars.m_pTouchList; }
     const QString& NextCallText() const; // the Next field as last written
+    const QString& VerdictText() const;  // the verdict beside the Row field, as last written
     touch::CTouchCatalogue& Touches() { return m_touches; }
     qint64 TouchRingNs() const { return m_nTouchRingNs; } // the last touch's ringing, ns
 
@@ -206,6 +208,11 @@ private:
     void ToggleView(QWidget& window);     // a View command: ToggleWindow unless in full screen
     void OnKeyDown(int key);              // the loop's key table
     void OnMethodListSelEndOk(int index); // CBN_SELENDOK of the method list
+    void OnTouchListSelEndOk(int index);  // the same of the Touch list
+    void TakeKeysBack(CMethodList& list); // after a choice in the dropped list
+    void OnErrorPaneClosed();             // a status that points to the pane goes with it
+    void ClearStatus();                   // the status bar's message, if it has a bar yet
+    QStatusBar* ShownStatusBar() const;   // the status bar, or none before its first message
     bool CheckTouchFits();                // a rebuild dropped the touch: said in the error pane
     int FindMethodItem(const std::string& name) const; // a touch's import in the method list
     touch::Importer TouchImporter() const; // the window's methods first, then as headless finds

@@ -130,3 +130,22 @@ void CMainFrame::OpenCommandLineFiles(const std::vector<std::string>& paths) {
         OpenMethodFiles(paths);
     }
 }
+
+// "1 of 2 files were opened; 1 could not be (see the error pane)" speaks of the pane: closed,
+// the pane takes it away. Whatever else the status says stays.
+void CMainFrame::OnErrorPaneClosed() {
+    if (QStatusBar* bar = ShownStatusBar();
+        bar && bar->currentMessage().contains(QStringLiteral("the error pane")))
+        bar->clearMessage();
+}
+
+void CMainFrame::ClearStatus() {
+    if (QStatusBar* bar = ShownStatusBar())
+        bar->clearMessage();
+}
+
+// The window has no status bar until its first message, and asking for one makes it, which
+// shortens the braid; clearing a message asks only for a bar already shown.
+QStatusBar* CMainFrame::ShownStatusBar() const {
+    return findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+}

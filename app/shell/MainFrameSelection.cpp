@@ -34,6 +34,7 @@ void CMainFrame::SelectMethod(int index) {
     if (index == braid.MethodIndex())
         return;
     m_pErrorPane->hide();
+    ClearStatus(); // what it said was of the method rung until now
     const std::string name =
         index == 0 ? std::string("None") : m_bars.m_pMethodList->itemText(index).toStdString();
     braid.SetMethodIndex(index);
@@ -106,11 +107,15 @@ std::string CMainFrame::FormatForDisplay(std::string text) {
 
 void CMainFrame::OnMethodListSelEndOk(int index) {
     SelectMethod(index);
-    // The list keeps the focus after a choice, and the keys the loop handles still reach it:
-    // the next Space would drop the list again. A choice made in the dropped list hands the
-    // focus back to the braid, and the keys back to the main window when the list floats in a
-    // toolbar window of its own; stepping through the closed list with the arrow keys keeps it.
-    if (m_bars.m_pMethodList->TakeChosenFromList()) {
+    TakeKeysBack(*m_bars.m_pMethodList);
+}
+
+// The list keeps the focus after a choice, and the keys the loop handles still reach it: the
+// next Space or F4 would drop the list again. A choice made in the dropped list hands the focus
+// back to the braid, and the keys back to the main window when the list floats in a toolbar
+// window of its own; stepping through the closed list with the arrow keys keeps it.
+void CMainFrame::TakeKeysBack(CMethodList& list) {
+    if (list.TakeChosenFromList()) {
         m_wndView->setFocus(Qt::OtherFocusReason);
         activateWindow();
     }

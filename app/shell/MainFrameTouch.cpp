@@ -45,7 +45,7 @@ void CMainFrame::FillTouchList() {
     const QSignalBlocker quiet(list);
     const CBraid& braid = m_wndView->m_braid;
     const int method = braid.MethodIndex();
-    const int most = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+    const int most = braid.MostTouchBells();
     list.clear();
     list.addItem(QStringLiteral("Plain Course"));
     int current = 0;
@@ -87,6 +87,11 @@ RungOnBraid CMainFrame::RingEntry(const touch::TouchEntry& entry) {
     });
 }
 
+void CMainFrame::OnTouchListSelEndOk(int index) {
+    SelectTouch(index);
+    TakeKeysBack(*m_bars.m_pTouchList);
+}
+
 void CMainFrame::SelectTouch(int index) {
     CBraid& braid = m_wndView->m_braid;
     const QVariant chosen = m_bars.m_pTouchList->itemData(index);
@@ -94,6 +99,7 @@ void CMainFrame::SelectTouch(int index) {
         m_strTouchPath.clear();
         m_config.Entry(kLastTouch).SetText("");
         if (braid.Touch() != nullptr) {
+            ClearStatus(); // it spoke of the touch
             braid.SetTouch(nullptr);
             braid.Rebuild(braid.Width(), braid.Height());
         }
@@ -109,6 +115,7 @@ void CMainFrame::SelectTouch(int index) {
         return;
     m_pErrorPane->hide();
     m_strTouchFailure.clear();
+    ClearStatus(); // it spoke of what rang until now
     QElapsedTimer timer;
     timer.start();
     const int method = braid.MethodIndex();
@@ -157,8 +164,10 @@ bool CMainFrame::CheckTouchFits() {
     CBraid& braid = m_wndView->m_braid;
     if (!braid.TakeTouchTooWide())
         return true;
-    // Said as a method too wide for the window is said, in the error pane.
-    const int fits = braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0;
+    // Said as a method too wide for the window is said, in the error pane; the plain course
+    // rings instead, and the status said of the touch goes with it.
+    ClearStatus();
+    const int fits = braid.MostTouchBells();
     int stage = 0;
     for (const touch::TouchEntry& entry : m_touches.Entries())
         if (entry.path == m_strTouchPath)
@@ -212,8 +221,7 @@ std::string CMainFrame::OpenTouchFile(const std::string& path, bool select) {
     if (listed < 0) {
         const CBraid& braid = m_wndView->m_braid;
         return "it is rung on " + std::to_string(entry.stage) +
-               " bells, and the window shows at most " +
-               std::to_string(braid.Zoom() > 0 ? braid.Width() / braid.Zoom() : 0) +
+               " bells, and the window shows at most " + std::to_string(braid.MostTouchBells()) +
                ": make the window wider or the zoom smaller";
     }
     m_bars.m_pTouchList->setCurrentIndex(listed);
@@ -238,6 +246,7 @@ void CMainFrame::WriteStatus() {
     const std::int64_t row = shown.touchRow;
     m_bars.WriteTouchStatus(stage, Text(touchstatus::LeadText(touch->LeadOf(row), touch->Leads())),
                             Text(touchstatus::RowText(row, touch->Changes())),
+                            Text(touchstatus::ShortVerdictText(touch->rung->proof)),
                             Text(touchstatus::NextText(*touch->rung, row)));
     if (row == touch->Changes() && row != m_nVerdictRow)
         statusBar()->showMessage(Text(touchstatus::VerdictText(touch->rung->proof)));

@@ -97,7 +97,7 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pMethodList = AddControl(controls, new CMethodList, ids::ID_METHOD_LIST);
     m_pTouchCaption =
         AddControl(controls, SunkenLabel("Touch:", Qt::AlignRight), ids::ID_TOUCH_CAPTION);
-    m_pTouchList = AddControl(controls, new QComboBox, ids::ID_TOUCH_LIST);
+    m_pTouchList = AddControl(controls, new CMethodList, ids::ID_TOUCH_LIST);
     m_pTouchList->addItem(QStringLiteral("Plain Course"));
     m_pTouchList->setToolTip("Ring the method's plain course, or one of its touches");
     m_pZoomCaption =
@@ -131,6 +131,9 @@ void CMainToolBars::Build(QMainWindow& window, CRegistry& config) {
     m_pStageField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_STAGE_FIELD, 80);
     m_pLeadField = AddControl(info, new CStatusField(Qt::AlignHCenter), ids::ID_LEAD_FIELD, 115);
     m_pRowField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_ROW_FIELD, 160);
+    m_pVerdictField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_VERDICT_FIELD);
+    // Narrow enough that the Info and Options bars still share a line of a 1,000-pixel window.
+    FitLabel(*m_pVerdictField, {QStringLiteral("5040 true"), QStringLiteral("not round")});
     m_pNextField = AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_NEXT_CALL_FIELD, 90);
     m_pPlaceBellField =
         AddControl(info, new CStatusField(Qt::AlignLeft), ids::ID_PLACE_BELL_FIELD, 190);
@@ -194,14 +197,16 @@ void CMainToolBars::WriteStatus(int stage, int lead, long row) {
     m_pStageField->Write(QString::asprintf("Stage: %d", stage));
     m_pLeadField->Write(QString::asprintf("Lead: %d", lead));
     m_pRowField->Write(QString::asprintf(" Row: %ld", row));
+    m_pVerdictField->Write(QString());
     m_pNextField->Write(QString());
 }
 
 void CMainToolBars::WriteTouchStatus(int stage, const QString& lead, const QString& row,
-                                     const QString& next) {
+                                     const QString& verdict, const QString& next) {
     m_pStageField->Write(QString::asprintf("Stage: %d", stage));
     m_pLeadField->Write(lead);
     m_pRowField->Write(row);
+    m_pVerdictField->Write(verdict);
     m_pNextField->Write(next);
 }
 

@@ -27,9 +27,10 @@ public:
     void FitControls();
 
     void WriteStatus(int stage, int lead, long row); // the Info toolbar's three fields
-    // The same fields counting within a touch ("Lead: 27/60", " Row: 312/720") and the next
-    // call's field ("Next: – W", or empty).
-    void WriteTouchStatus(int stage, const QString& lead, const QString& row, const QString& next);
+    // The same fields counting within a touch ("Lead: 27/60", " Row: 312/720"), the proof's
+    // verdict beside the row ("720 true") and the next call's field ("Next: – W", or empty).
+    void WriteTouchStatus(int stage, const QString& lead, const QString& row,
+                          const QString& verdict, const QString& next);
     // The zoom label catches up with the bar's zoom; true when the braid must be rebuilt for it,
     // for the Bells box or for a Show box changed since the last poll (whose flags it clears).
     bool PollZoom();
@@ -47,7 +48,8 @@ public:
     QLabel* m_pMethodCaption = nullptr;        // "Method:"
     CMethodList* m_pMethodList = nullptr;      // "None", then the catalogue
     QLabel* m_pTouchCaption = nullptr;         // "Touch:"
-    QComboBox* m_pTouchList = nullptr;         // "Plain Course", then the method's touches
+    CMethodList* m_pTouchList = nullptr;       // "Plain Course", then the method's touches
+    CStatusField* m_pVerdictField = nullptr;   // "720 true" beside the row, or empty
     CStatusField* m_pNextField = nullptr;      // "Next: – W", or empty
     QLabel* m_pZoomCaption = nullptr;          // "Zoom:"
     QLabel* m_pZoomLabel = nullptr; // the zoom as "%d"; differs from the bar's zoom until the poll

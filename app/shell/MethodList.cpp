@@ -9,6 +9,8 @@ CMethodList::CMethodList() {
     // Some styles drop the whole list over the window whatever the item limit; this one keeps to
     // it and scrolls.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // The list's own view cuts names in their middle ("Reverse Ca…sure Place").
+    view()->setTextElideMode(Qt::ElideRight);
 }
 
 void CMethodList::showPopup() {

@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 
-// The Controls toolbar's method list. Its list drops at most kDropHeight pixels, with a scroll
-// bar for the rest, and it tells whether a choice was made in the dropped list: after such a
-// choice the braid takes the focus back, so the next Space pauses instead of dropping the list.
+// The Controls toolbar's Method and Touch lists. The list drops at most kDropHeight pixels, with
+// a scroll bar for the rest; a name too long for it is cut at its end, so that it reads from
+// its start as ringers say it. It tells whether a choice was made in the dropped list: after such
+// a choice the braid takes the focus back, so the next Space pauses instead of dropping the list.
 class CMethodList : public QComboBox {
 public:
     static constexpr int kDropHeight = 300; // pixels the list drops at most

@@ -24,4 +24,10 @@ std::string VerdictText(const touch::ProofResult& proof) {
     return std::to_string(proof.changes) + (proof.round ? " true" : " true, not round");
 }
 
+std::string ShortVerdictText(const touch::ProofResult& proof) {
+    if (proof.repeat)
+        return "false";
+    return proof.round ? std::to_string(proof.changes) + " true" : "not round";
+}
+
 } // namespace touchstatus

@@ -21,5 +21,8 @@ std::string RowText(std::int64_t row, std::int64_t rows);
 std::string NextText(const touch::RungTouch& touch, std::int64_t row);
 // "720 true", "720 true, not round", "false: row 100 repeats row 29".
 std::string VerdictText(const touch::ProofResult& proof);
+// The same in the few characters beside the Row field, whose "/720" already gives the length
+// of the touch: "720 true", "not round", "false" (the status bar and the braid say where).
+std::string ShortVerdictText(const touch::ProofResult& proof);
 
 } // namespace touchstatus

@@ -259,7 +259,7 @@ bool Reader::Statement(TouchText& touch) {
     case Token::Name:
         break;
     default:
-        return Fail(first.at, "a statement starts with a name, a number, import or prove");
+        return Fail(first.at, "a statement starts with a name, a number, import, title or prove");
     }
     if (first.text == "import") {
         const Lexeme name = Take();
@@ -273,6 +273,17 @@ bool Reader::Statement(TouchText& touch) {
             return Fail(name.at, "the method's name is empty");
         touch.import = name.text;
         touch.importAt = name.at;
+        return EndOfStatement();
+    }
+    if (first.text == "title") {
+        const Lexeme title = Take();
+        if (title.token == Token::Bad)
+            return Fail(title.at, title.text);
+        if (title.token != Token::String)
+            return Fail(title.at, "the title in quotes expected");
+        if (touch.title)
+            return Fail(first.at, "the title is given twice");
+        touch.title = title.text;
         return EndOfStatement();
     }
     if (first.text == "prove") {

@@ -47,6 +47,7 @@ struct TouchText {
     Position rowsAt;
     std::optional<std::string> import; // the method's title or file name
     Position importAt;
+    std::optional<std::string> title; // "title \"720 Plain Bob Minor\"": as the Touch list names it
     std::vector<Definition> definitions; // in the order written
     std::optional<Expression> prove;
     Position proveAt;

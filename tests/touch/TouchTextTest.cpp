@@ -47,6 +47,8 @@ TEST(TouchText, GoodTexts) {
         {"6 bells\nimport \"Plain Bob Minor\"\nH = +x\nprove H", "214365"},
         {"6 bells\nimport \"Plain Bob Minor\"\np = +x\nprove p", "214365"},
         {"6 bells\n2 extents; 2 rows\nprove +x.x", "214365 123456"},
+        // A title names the touch and rings nothing.
+        {"4 bells\ntitle \"2 Minimus\"\nprove +x.14", "2143 2413"},
     };
     for (const auto& [text, rows] : cases)
         EXPECT_EQ(Rung(text), rows) << text;
@@ -77,6 +79,8 @@ TEST(TouchText, ErrorsSayTheLineAndColumn) {
         {"6 bells\nimport \"Nothing\"", "t.touch:2:8: \"Nothing\": not in the test's table"},
         {"6 bells\nimport Plain", "t.touch:2:8: the method's name in quotes expected"},
         {"6 bells\nimport \"Plain", "t.touch:2:14: the closing quote is missing"},
+        {"6 bells\ntitle Plain", "t.touch:2:7: the title in quotes expected"},
+        {"6 bells\ntitle \"a\"\ntitle \"b\"", "t.touch:3:1: the title is given twice"},
         {"6 bells\na = a, +x", "t.touch:2:1: \"a\" is defined in terms of itself"},
         {"6 bells\na = b\nb = 2(a)", "t.touch:2:1: \"a\" is defined in terms of itself"},
         {"6 bells\na = +x\na = +x", "t.touch:3:1: \"a\" is defined twice"},

@@ -6,6 +6,7 @@
 #include "shell/config/Registry.h"
 #include "touch/TouchFile.h"
 #include "touch/TouchText.h"
+#include "touch/catalogue/TouchTitle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,7 +73,7 @@ std::string ReadTouchEntry(const std::string& path, TouchEntry& entry) {
     entry.path = path;
     entry.method = *read->import;
     entry.stage = read->stage;
-    entry.name = Stem(path);
+    entry.name = TouchTitle(text, *read, path);
     return {};
 }
 

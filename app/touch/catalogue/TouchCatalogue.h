@@ -21,7 +21,7 @@ struct TouchEntry {
     std::string path;
     std::string method; // the import, as written: a title or a file name
     int stage = 0;
-    std::string name; // as the list shows it: the file's name less ".touch"
+    std::string name; // as the list shows it: "720 Plain Bob Minor" (TouchTitle)
     bool bundled = false;
 };
 
