@@ -230,10 +230,12 @@ TEST_F(SettingsStoreTest, repairedFileIsWrittenAgain) {
         Open(config);
         config.Entry("Zoom").SetText("3");
     }
-    m_config.WriteFile("[Config]\nZoom=5\n");
+    // Of another length than the file just written: Qt knows a file it has read by its size
+    // and time, and both can be the same within a millisecond.
+    m_config.WriteFile("[Config]\nZoom=15\n");
     CRegistry config;
     Open(config);
-    EXPECT_EQ(config.Entry("Zoom").AsInt(), 5);
+    EXPECT_EQ(config.Entry("Zoom").AsInt(), 15);
     config.Entry("Zoom").SetText("3");
     EXPECT_TRUE(FileHas("Zoom=3"));
 }
