@@ -256,7 +256,8 @@ void CPracticeSession::Finish() {
     const bool struck = score.all.blows > score.all.missed;
     if (!m_report.empty() && (struck || !m_stopped) &&
         !practice::WriteBlowsCsv(m_report, m_engine->Blows(), error))
-        m_reportError = QStringLiteral("The report was not written to %1: %2")
+        m_reportError = QStringLiteral("The report was not written to %1: %2. Save the blows "
+                                       "elsewhere with Save Blows…")
                             .arg(QString::fromStdString(m_report), QString::fromStdString(error));
     // A practice with no blow struck has no SD to plot: kept, it would read as perfect striking.
     if (!m_historyPath.empty() && struck) {
