@@ -51,8 +51,16 @@ std::string StatusText(espeak_ng_STATUS status) {
     return text;
 }
 
+// Where the records go when the words are made in this process (see RunSynthesis); null in
+// the synthesis' own process, which writes them to its pipe.
+std::string* g_records = nullptr;
+
 void WriteAll(int fd, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
+    if (g_records != nullptr) {
+        g_records->append(bytes, size);
+        return;
+    }
     while (size > 0) {
         const ssize_t count = ::write(fd, bytes, size);
         if (count < 0 && errno == EINTR)
@@ -95,18 +103,11 @@ std::string Start(int fd) {
     return {};
 }
 
-// The synthesis' own process: the data checked, then each text said, every record to `fd`.
-// A synthesiser that dies on data no check could see takes only this process with it.
-[[noreturn]] void SpeakInChild(int fd, const std::vector<std::string>& texts) {
-    // What the synthesiser prints about its data is no message of ours.
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (quiet >= 0) {
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-    }
+// The data checked, then each text said, every record to `fd`.
+void SpeakTo(int fd, const std::vector<std::string>& texts) {
     if (const std::string why = Start(fd); !why.empty()) {
         SendText(fd, Record::Failed, why);
-        ::_exit(0);
+        return;
     }
     const std::int32_t rate = espeak_ng_GetSampleRate();
     Send(fd, Record::Rate, &rate, sizeof rate);
@@ -121,16 +122,49 @@ std::string Start(int fd) {
             SendText(fd, Record::Failed,
                      "the speech synthesiser could not say \"" + text + "\" (" +
                          StatusText(status) + ")");
-            ::_exit(0);
+            return;
         }
         Send(fd, Record::Word, heard.data(), heard.size() * sizeof(short));
     }
+}
+
+// The synthesis' own process: a synthesiser that dies on data no check could see takes only
+// this process with it.
+[[noreturn]] void SpeakInChild(int fd, const std::vector<std::string>& texts) {
+    // What the synthesiser prints about its data is no message of ours.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) {
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+    }
+    SpeakTo(fd, texts);
     ::_exit(0);
 }
+
+// AddressSanitizer's allocator (as GCC 12 ships it) takes no lock around fork: a process
+// forked while another thread allocates can wait for ever on a lock nobody will free. A build
+// under it makes the words in this process instead, with only the data's checks to guard it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkSafe = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkSafe = false;
+#else
+constexpr bool kForkSafe = true;
+#endif
+#else
+constexpr bool kForkSafe = true;
+#endif
 
 // What the synthesis' process sent, whole, or why it did not finish: it was stopped after
 // kVoiceSeconds (a FIFO no check caught, a synthesiser going round for ever) or it died.
 std::string RunSynthesis(const std::vector<std::string>& texts, std::string& sent) {
+    if constexpr (!kForkSafe) {
+        g_records = &sent;
+        SpeakTo(-1, texts);
+        g_records = nullptr;
+        return {};
+    }
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
         return std::string("the speech synthesiser cannot be started (") + std::strerror(errno) +

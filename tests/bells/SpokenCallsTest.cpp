@@ -228,6 +228,8 @@ TEST(SpokenCalls, damagedVoiceDataLeavesTheBellsToRingAlone) {
          "a regular file; the bells are written without them\n"},
     };
     for (const auto& test : cases) {
+        if (!testvoice::kSynthesiserDiesAlone && test.damage == cases[0].damage)
+            continue; // it would die in the program's own process under the sanitizer
         const testvoice::CVoiceCopy copy;
         test.damage(copy);
         std::string said;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -92,6 +94,9 @@ void PrintTo(const Damage& damage, std::ostream* out) {
 class DamagedVoice : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedVoice, givesNoWordsAndSaysWhy) {
+    if (!testvoice::kSynthesiserDiesAlone &&
+        std::string_view(GetParam().reason) == "the speech synthesiser stopped")
+        GTEST_SKIP() << "the synthesiser runs in this process under the sanitizer";
     const testvoice::CVoiceCopy copy;
     GetParam().damage(copy);
     const auto began = std::chrono::steady_clock::now();

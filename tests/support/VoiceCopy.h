@@ -15,6 +15,15 @@
 
 namespace testvoice {
 
+// Under AddressSanitizer the words are made in the program's own process (a fork there can
+// wait for ever on the sanitizer's allocator), so data that kills the synthesiser would take
+// the program with it: such cases are only tried in builds that make them in a process apart.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSynthesiserDiesAlone = false;
+#else
+inline constexpr bool kSynthesiserDiesAlone = true;
+#endif
+
 class CVoiceCopy {
 public:
     CVoiceCopy() {
