@@ -160,6 +160,9 @@ constexpr bool kForkSafe = true;
 // kVoiceSeconds (a FIFO no check caught, a synthesiser going round for ever) or it died.
 std::string RunSynthesis(const std::vector<std::string>& texts, std::string& sent) {
     if constexpr (!kForkSafe) {
+        // One synthesiser in the process, and its records in one place: one text at a time.
+        static std::mutex speaking;
+        const std::lock_guard<std::mutex> one(speaking);
         g_records = &sent;
         SpeakTo(-1, texts);
         g_records = nullptr;
