@@ -32,6 +32,14 @@ std::optional<PracticeRequest> PracticeFromCommandLine(int argc, char** argv) {
     return practiceui::PracticeFromArguments(Arguments(argc, argv), std::string(), error);
 }
 
+// A running Vantrel that took no hand-over in time: this process opens a window of its own.
+void SayNoAnswer() {
+    std::fprintf(stderr,
+                 "vantrel: The running Vantrel did not answer within %d s; opening a new "
+                 "window.\n",
+                 platform::kAnswerWaitMs / 1000);
+}
+
 // `vantrel --practice …` beside a running Vantrel: that window rings the practice, and this
 // process ends. Nothing when this process is to open the window itself.
 std::optional<int> HandOverPractice(int argc, char** argv) {
@@ -45,10 +53,7 @@ std::optional<int> HandOverPractice(int argc, char** argv) {
     case State::NoProgram:
         return std::nullopt;
     case State::NoAnswer:
-        std::fprintf(stderr,
-                     "vantrel: The running Vantrel did not answer within %d s; opening a "
-                     "new window.\n",
-                     platform::kAnswerWaitMs / 1000);
+        SayNoAnswer();
         return std::nullopt;
     case State::Unfinished:
         std::fprintf(stderr, "vantrel: the running Vantrel did not take the practice (%s)\n",
@@ -84,10 +89,7 @@ std::optional<int> HandOver(const std::vector<std::string>& files) {
     case State::NoProgram:
         return std::nullopt;
     case State::NoAnswer:
-        std::fprintf(stderr,
-                     "vantrel: The running Vantrel did not answer within %d s; opening a "
-                     "new window.\n",
-                     platform::kAnswerWaitMs / 1000);
+        SayNoAnswer();
         return std::nullopt;
     case State::Unfinished:
         std::fprintf(stderr,
